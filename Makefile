@@ -1,0 +1,45 @@
+# GORMELAX: `make play` to play, `make test` to run every test.
+# Both first install what is missing (tools/bootstrap.sh).
+
+CMAKE_FLAGS := -G Ninja -Wno-dev
+FUZZ_SECONDS ?= 60
+SMOKE_SECONDS ?= 5
+
+.PHONY: play test bench fuzz fuzz-smoke bootstrap build clean
+
+bootstrap:
+	@sh tools/bootstrap.sh
+
+build: bootstrap
+	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build --target gormelax_all
+
+play: build
+	@./build/gormelax
+
+test: bootstrap
+	@cmake -S . -B build-test $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DGORMELAX_SANITIZE=ON >/dev/null
+	@cmake --build build-test
+	@cd build-test && ctest --output-on-failure --timeout 300
+	@$(MAKE) --no-print-directory fuzz-smoke
+
+bench: bootstrap
+	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-bench
+	@cmake --build build-bench --target run_benchmarks
+
+# Fuzzers need clang's libFuzzer: a build of their own.
+build-fuzz/.configured: bootstrap
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DGORMELAX_FUZZ=ON >/dev/null
+	@touch $@
+
+fuzz: build-fuzz/.configured
+	@cmake --build build-fuzz --target fuzzers
+	@cmake -DFUZZ_DIR=build-fuzz -DSECONDS=$(FUZZ_SECONDS) -P tools/run_fuzzers.cmake
+
+fuzz-smoke: build-fuzz/.configured
+	@cmake --build build-fuzz --target fuzzers
+	@cmake -DFUZZ_DIR=build-fuzz -DSECONDS=$(SMOKE_SECONDS) -P tools/run_fuzzers.cmake
+
+clean:
+	rm -rf build build-test build-bench build-fuzz

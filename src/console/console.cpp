@@ -1,0 +1,37 @@
+#include <algorithm>
+
+#include "console/console.h"
+
+#include <cmath>
+
+#include "console/errors.h"
+
+namespace gormelax {
+
+Console::Console(Host& host) : host_(host) {}
+
+void Console::Present() {
+  const CursorState cursor{state_.row, state_.column > kColumns ? kColumns : state_.column,
+                           state_.cursor_visible};
+  host_.Present(grid_, cursor);
+}
+
+void Console::SleepUntil(std::int64_t deadline_us) {
+  Present();
+  while (host_.NowUs() < deadline_us) {
+    host_.SleepUntilUs(deadline_us);
+    CheckBreak();
+  }
+}
+
+void Console::WaitUntilUs(std::int64_t deadline_us) { SleepUntil(deadline_us); }
+
+void Console::BusyDelay(float counts) {
+  if (!(counts >= 1.0f)) return;
+  const float whole = std::min(std::floor(counts), kLargestBusyDelay);
+  SleepUntil(host_.NowUs() + static_cast<std::int64_t>(whole) * kBusyDelayCountUs);
+}
+
+float IntegerPart(float value) { return std::floor(value); }
+
+}  // namespace gormelax

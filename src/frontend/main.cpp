@@ -1,0 +1,18 @@
+// GORMELAX: takes the terminal, plays, gives the terminal back.
+#include <cstdio>
+#include <exception>
+
+#include "console/console.h"
+#include "frontend/program.h"
+#include "host/terminal/terminal_host.h"
+
+int main() {
+  try {
+    gormelax::TerminalHost host;
+    gormelax::Console console(host);
+    return gormelax::RunProgram(console);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "gormelax: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,29 @@
+#!/bin/sh
+# Installs what building, playing and testing GORMELAX needs, from Debian's packages.
+# As root it installs what is missing with apt-get; otherwise it prints the one command to run.
+set -eu
+
+packages="make g++ cmake ninja-build pkg-config
+libgtest-dev libgmock-dev libbenchmark-dev
+libvterm-dev libsdl2-dev libxmp-dev libncurses-dev
+clang libclang-rt-14-dev tmux locales"
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  echo "bootstrap: installing$missing" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing >/dev/null
+else
+  echo "GORMELAX needs some Debian packages. Run this once, then try again:" >&2
+  echo "  sudo apt-get install -y$missing" >&2
+  exit 1
+fi

@@ -1,0 +1,16 @@
+# Runs every fuzz target in FUZZ_DIR/fuzz for SECONDS seconds each; fails on the first crash.
+file(GLOB fuzzers "${FUZZ_DIR}/fuzz/fuzz_*")
+foreach(f IN LISTS fuzzers)
+  if(IS_DIRECTORY "${f}")
+    continue()
+  endif()
+  get_filename_component(name "${f}" NAME)
+  set(corpus "${FUZZ_DIR}/corpus/${name}")
+  file(MAKE_DIRECTORY "${corpus}")
+  message(STATUS "fuzzing ${name} for ${SECONDS} s")
+  execute_process(COMMAND "${f}" -max_total_time=${SECONDS} -print_final_stats=0 "${corpus}"
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${name} failed:\n${err}")
+  endif()
+endforeach()
