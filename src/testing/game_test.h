@@ -1,0 +1,48 @@
+// The fixture of the game's tests: a fresh GameState in the colour scheme, a console on the
+// headless host, and readers of the grid as the player sees it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "console/cp437.h"
+#include "frontend/game.h"
+#include "host/headless/headless_host.h"
+
+namespace gormelax {
+
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest() { game.state.Colours = kColourScheme; }
+
+  // Runs the game from a screen until the headless run stops.
+  void RunFrom(Screen screen) {
+    try {
+      game.Run(screen);
+    } catch (const HeadlessStop&) {
+    }
+  }
+
+  // The cells from (row, column) on, as UTF-8; what is on the console's grid now.
+  std::string TextAt(int row, int column, int length) const {
+    std::string out;
+    for (int c = column; c < column + length && c <= kColumns; ++c) {
+      AppendUtf8(out, Cp437ToUnicode(console.grid()[row - 1][c - 1].character));
+    }
+    return out;
+  }
+  std::string RowText(int row) const { return TextAt(row, 1, kColumns); }
+  int AttrAt(int row, int column) const { return console.grid()[row - 1][column - 1].attribute; }
+  std::uint8_t CharAt(int row, int column) const {
+    return console.grid()[row - 1][column - 1].character;
+  }
+
+  HeadlessHost host;
+  Console console{host};
+  Game game{console};
+  GameState& state = game.state;
+};
+
+}  // namespace gormelax
