@@ -3,6 +3,8 @@
 namespace gormelax {
 
 // TODO(configuration): the Color Definition screen.
-Screen Game::ColorDefinitionScreen() { return Screen::kSystemConfiguration; }
+Screen Game::ColorDefinitionScreen() {
+  return Screen::kSystemConfiguration;
+}
 
 }  // namespace gormelax

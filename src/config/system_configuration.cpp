@@ -3,6 +3,8 @@
 namespace gormelax {
 
 // TODO(configuration): the System Configuration menu.
-Screen Game::SystemConfigurationMenu() { return Screen::kRound; }
+Screen Game::SystemConfigurationMenu() {
+  return Screen::kRound;
+}
 
 }  // namespace gormelax

@@ -17,7 +17,8 @@ void Console::RunCommand(std::string_view command) {
   Present();
   CursorState cursor{state_.row, std::min(state_.column, kColumns), true};
   const CommandStatus status = host_.RunCommand(std::string(command), grid_, cursor);
-  if (status == CommandStatus::kOutOfMemory) throw ConsoleError(kOutOfMemory, static_cast<int>(Place::kRunCommand));
+  if (status == CommandStatus::kOutOfMemory)
+    throw ConsoleError(kOutOfMemory, static_cast<int>(Place::kRunCommand));
   if (status == CommandStatus::kCannotStart) IllegalFunctionCall(Place::kRunCommand);
   state_.row = std::clamp(cursor.row, 1, kRows);
   state_.column = std::clamp(cursor.column, 1, kColumns);

@@ -1,7 +1,6 @@
-#include <algorithm>
-
 #include "console/console.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/errors.h"
@@ -24,7 +23,9 @@ void Console::SleepUntil(std::int64_t deadline_us) {
   }
 }
 
-void Console::WaitUntilUs(std::int64_t deadline_us) { SleepUntil(deadline_us); }
+void Console::WaitUntilUs(std::int64_t deadline_us) {
+  SleepUntil(deadline_us);
+}
 
 void Console::BusyDelay(float counts) {
   if (!(counts >= 1.0f)) return;
@@ -32,6 +33,8 @@ void Console::BusyDelay(float counts) {
   SleepUntil(host_.NowUs() + static_cast<std::int64_t>(whole) * kBusyDelayCountUs);
 }
 
-float IntegerPart(float value) { return std::floor(value); }
+float IntegerPart(float value) {
+  return std::floor(value);
+}
 
 }  // namespace gormelax

@@ -13,7 +13,8 @@ inline constexpr char kOutOfMemory[] = "Out of memory";
 // Caught in main, which shows the error report and ends the program.
 class ConsoleError : public std::runtime_error {
  public:
-  ConsoleError(const std::string& message, int place) : std::runtime_error(message), place_(place) {}
+  ConsoleError(const std::string& message, int place)
+      : std::runtime_error(message), place_(place) {}
   // Where the failing call stands, shown in the report's address.
   int place() const { return place_; }
 

@@ -56,8 +56,7 @@ class Host {
 
   // Runs a command line through the system's interpreter. What it writes lands in the grid;
   // the cursor comes back where the command left it.
-  virtual CommandStatus RunCommand(const std::string& command, Grid& grid,
-                                   CursorState& cursor) = 0;
+  virtual CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor) = 0;
 };
 
 }  // namespace gormelax

@@ -11,7 +11,9 @@ constexpr std::uint8_t kBell = 7, kTab = 9, kLineFeed = 10, kHome = 11, kFormFee
                        kReturn = 13, kRight = 28, kLeft = 29, kUp = 30, kDown = 31;
 }  // namespace
 
-void Console::PrintText(std::string_view text) { WriteText(text, true); }
+void Console::PrintText(std::string_view text) {
+  WriteText(text, true);
+}
 
 void Console::PrintLine(std::string_view text) {
   WriteText(text, true);

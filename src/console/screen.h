@@ -27,8 +27,14 @@ struct CursorState {
   friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
-inline int Foreground(std::uint8_t attribute) { return attribute & 0x0F; }
-inline int Background(std::uint8_t attribute) { return (attribute >> 4) & 0x07; }
-inline bool Blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
+inline int Foreground(std::uint8_t attribute) {
+  return attribute & 0x0F;
+}
+inline int Background(std::uint8_t attribute) {
+  return (attribute >> 4) & 0x07;
+}
+inline bool Blinks(std::uint8_t attribute) {
+  return (attribute & 0x80) != 0;
+}
 
 }  // namespace gormelax

@@ -51,7 +51,8 @@ void Console::PlayNotes(std::string_view music) {
     while (i < music.size() && music[i] == ' ') ++i;
   };
   for (skip_blanks(); i < music.size(); skip_blanks()) {
-    if (std::toupper(static_cast<unsigned char>(music[i])) != 'P') IllegalFunctionCall(Place::kPlayNotes);
+    if (std::toupper(static_cast<unsigned char>(music[i])) != 'P')
+      IllegalFunctionCall(Place::kPlayNotes);
     ++i;
     int n = 0, digits = 0;
     while (i < music.size() && std::isdigit(static_cast<unsigned char>(music[i])) && digits < 3) {
@@ -69,6 +70,8 @@ void Console::PlayNotes(std::string_view music) {
   WaitForSoundAllButFinished();
 }
 
-void Console::Beep() { host_.QueueNote(tones_.Append(800, 250000, host_.NowUs())); }
+void Console::Beep() {
+  host_.QueueNote(tones_.Append(800, 250000, host_.NowUs()));
+}
 
 }  // namespace gormelax

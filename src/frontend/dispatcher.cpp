@@ -1,6 +1,5 @@
-#include "frontend/game.h"
-
 #include "console/cp437.h"
+#include "frontend/game.h"
 
 namespace gormelax {
 
@@ -17,15 +16,24 @@ void Game::Run(Screen first) {
 
 Screen Game::RunScreen(Screen screen) {
   switch (screen) {
-    case Screen::kStartUp: return StartUp();
-    case Screen::kTitle: return TitleScreen();
-    case Screen::kGameMenu: return GameMenu();
-    case Screen::kInstructions: return InstructionsScreen();
-    case Screen::kRound: PlayRound();
-    case Screen::kSystemConfiguration: return SystemConfigurationMenu();
-    case Screen::kEnemyStatistics: return EnemyStatisticsScreen();
-    case Screen::kPersonalStatistics: return PersonalStatisticsScreen();
-    case Screen::kColorDefinition: return ColorDefinitionScreen();
+    case Screen::kStartUp:
+      return StartUp();
+    case Screen::kTitle:
+      return TitleScreen();
+    case Screen::kGameMenu:
+      return GameMenu();
+    case Screen::kInstructions:
+      return InstructionsScreen();
+    case Screen::kRound:
+      PlayRound();
+    case Screen::kSystemConfiguration:
+      return SystemConfigurationMenu();
+    case Screen::kEnemyStatistics:
+      return EnemyStatisticsScreen();
+    case Screen::kPersonalStatistics:
+      return PersonalStatisticsScreen();
+    case Screen::kColorDefinition:
+      return ColorDefinitionScreen();
   }
   return Screen::kGameMenu;
 }

@@ -3,6 +3,8 @@
 namespace gormelax {
 
 // TODO(front end): the instructions box.
-Screen Game::InstructionsScreen() { return Screen::kGameMenu; }
+Screen Game::InstructionsScreen() {
+  return Screen::kGameMenu;
+}
 
 }  // namespace gormelax

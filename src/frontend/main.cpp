@@ -10,7 +10,8 @@ int main() {
   try {
     gormelax::TerminalHost host;
     gormelax::Console console(host);
-    return gormelax::RunProgram(console);
+    gormelax::Game game(console);
+    return gormelax::RunProgram(game);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gormelax: %s\n", e.what());
     return 1;

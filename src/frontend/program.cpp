@@ -1,21 +1,19 @@
 #include "frontend/program.h"
 
 #include "console/errors.h"
-#include "frontend/game.h"
 
 namespace gormelax {
 
-int RunProgram(Console& console) {
-  Game game(console);
+int RunProgram(Game& game, Screen first) {
   try {
-    game.Run();
+    game.Run(first);
   } catch (const ProgramEnd& end) {
     return end.exit_code();
   } catch (const ConsoleError& error) {
-    console.ReportError(error, error.place());
+    game.console.ReportError(error, error.place());
     return 1;
   } catch (const BreakPressed&) {
-    console.ReportBreak();
+    game.console.ReportBreak();
     return 1;
   }
 }

@@ -14,7 +14,7 @@ struct ColourTable {
   float C30 = 0;
 };
 
-inline constexpr ColourTable kColourScheme = {0, 1, 2,  3,  4,  5,  6,  7, 8,
+inline constexpr ColourTable kColourScheme = {0, 1,  2,  3,  4,  5,  6,  7, 8,
                                               9, 10, 11, 12, 13, 14, 15, 30};
 inline constexpr ColourTable kMonochromeScheme = {1, 1, 1, 1, 1, 1, 1, 1, 0,
                                                   0, 0, 0, 0, 0, 0, 0, 0};

@@ -33,7 +33,9 @@ void HeadlessHost::SetTimeOfDay(double seconds_since_midnight, bool frozen) {
   time_of_day_frozen_ = frozen;
 }
 
-void HeadlessHost::StopWhenScriptDone(std::int64_t settle_us) { settle_us_ = settle_us; }
+void HeadlessHost::StopWhenScriptDone(std::int64_t settle_us) {
+  settle_us_ = settle_us;
+}
 
 void HeadlessHost::CheckStop() {
   if (now_us_ >= stop_at_us_) throw HeadlessStop();
@@ -98,7 +100,8 @@ void HeadlessHost::PollKeys(KeyBuffer& keys) {
   if (ScriptDone() && script_done_at_us_ < 0) script_done_at_us_ = now_us_;
   if (++idle_polls_ >= kIdlePollsBeforeWait) {
     std::int64_t wake = now_us_ + kIdleWaitUs;
-    if (next_key_ < script_.size()) wake = std::min(wake, std::max(now_us_, script_[next_key_].at_us));
+    if (next_key_ < script_.size())
+      wake = std::min(wake, std::max(now_us_, script_[next_key_].at_us));
     AdvanceTo(wake);
     DeliverDueKeys(keys);
   }

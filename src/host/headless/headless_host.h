@@ -27,7 +27,9 @@ inline const std::string kEscape = "\x1b";
 inline const std::string kBackspace = "\b";
 inline const std::string kTab = "\t";
 inline const std::string kBreak = "\x03";  // Ctrl+C: the break key, never a buffered key
-inline std::string Extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+inline std::string Extended(int scan) {
+  return std::string(1, '\0') + static_cast<char>(scan);
+}
 inline const std::string kUp = Extended(72), kDown = Extended(80), kLeft = Extended(75),
                          kRight = Extended(77), kHome = Extended(71), kEnd = Extended(79),
                          kInsert = Extended(82), kDelete = Extended(83), kCtrlLeft = Extended(115),
