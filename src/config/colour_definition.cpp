@@ -3,8 +3,6 @@
 namespace gormelax {
 
 // TODO(configuration): the Color Definition screen.
-Screen Game::ColorDefinitionScreen() {
-  return Screen::kSystemConfiguration;
-}
+Screen Game::ColorDefinitionScreen() { return Screen::kSystemConfiguration; }
 
 }  // namespace gormelax

@@ -3,8 +3,6 @@
 namespace gormelax {
 
 // TODO(configuration): the System Configuration menu.
-Screen Game::SystemConfigurationMenu() {
-  return Screen::kRound;
-}
+Screen Game::SystemConfigurationMenu() { return Screen::kRound; }
 
 }  // namespace gormelax

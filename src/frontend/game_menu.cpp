@@ -3,8 +3,6 @@
 namespace gormelax {
 
 // TODO(front end): the menu's drawing and key loop.
-Screen Game::GameMenu() {
-  return Screen::kRound;
-}
+Screen Game::GameMenu() { return Screen::kRound; }
 
 }  // namespace gormelax

@@ -3,8 +3,6 @@
 namespace gormelax {
 
 // TODO(front end): the instructions box.
-Screen Game::InstructionsScreen() {
-  return Screen::kGameMenu;
-}
+Screen Game::InstructionsScreen() { return Screen::kGameMenu; }
 
 }  // namespace gormelax
