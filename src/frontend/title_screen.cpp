@@ -40,7 +40,6 @@ void DrawFrame(Console& console) {
   PrintAt(console, 16, 10, Repeat(Cp437("█"), 60));
   console.SetColour(kFrameGreen, kFrameOnRed);
   for (int column = 12; column <= 68; column += 4) PrintAt(console, 9, column, pair);
-  console.SetColour(kFrameGreen, kFrameOnRed);
   for (int row = 10; row <= 15; ++row) PrintAt(console, row, row % 2 == 0 ? 10 : 68, pair);
   for (int column = 10; column <= 66; column += 4) PrintAt(console, 16, column, pair);
 }
