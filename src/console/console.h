@@ -101,6 +101,7 @@ class Console {
 
   // Line input (line_input.cpp).
   std::string ReadEditedLine();
+  void RedoFromStart(bool overflow);
 
   Host& host_;
   Grid grid_{};
