@@ -1,10 +1,11 @@
 #include "console/number_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -22,10 +23,12 @@ struct Decimal {
 // The value rounded to seven significant digits, a remainder of half a unit or more rounding
 // away from zero.
 Decimal RoundToSeven(float magnitude) {
-  // A float's exact decimal expansion has fewer than 120 significant digits, and glibc prints
-  // exact expansions, so these digits are a truncation, never a rounding.
+  // A float's exact decimal expansion has fewer than 120 significant digits, and to_chars
+  // prints exact expansions, so these digits are a truncation, never a rounding.
   char text[160];
-  std::snprintf(text, sizeof text, "%.119e", static_cast<double>(magnitude));
+  *std::to_chars(text, text + sizeof text - 1, static_cast<double>(magnitude),
+                 std::chars_format::scientific, 119)
+       .ptr = '\0';
   std::string digits;
   digits.push_back(text[0]);
   digits.append(text + 2, kSignificant);  // skip the point; one digit more than kept
@@ -53,30 +56,28 @@ Decimal RoundToSeven(float magnitude) {
 }  // namespace
 
 std::string FormatNumber(float value) {
-  std::string out = std::signbit(value) && value != 0.0f ? "-" : " ";
-  if (value == 0.0f) return out + "0";
+  std::string out(1, std::signbit(value) && value != 0.0f ? '-' : ' ');
+  if (value == 0.0f) return out.append(1, '0');
   const Decimal d = RoundToSeven(std::fabs(value));
   const int n = static_cast<int>(d.digits.size());
   const int e = d.exponent;
   if (std::abs(e) <= kSignificant && e + n <= kSignificant) {
     const int k = e + n;  // digits before the point
     if (k > 0) {
-      out += d.digits.substr(0, std::min(k, n));
+      out.append(d.digits, 0, std::min(k, n));
       if (k > n) out.append(k - n, '0');
-      if (k < n) out += "." + d.digits.substr(k);
+      if (k < n) out.append(1, '.').append(d.digits, k);
     } else {
-      out += ".";
-      out.append(-k, '0');
-      out += d.digits;
+      out.append(1, '.').append(-k, '0').append(d.digits);
     }
     return out;
   }
-  out += d.digits.substr(0, 1);
-  if (n > 1) out += "." + d.digits.substr(1);
+  out.append(1, d.digits[0]);
+  if (n > 1) out.append(1, '.').append(d.digits, 1);
   const int shown = e + n - 1;
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "E%c%02d", shown < 0 ? '-' : '+', std::abs(shown));
-  return out + exponent;
+  return out.append(exponent);
 }
 
 void Console::PrintNumber(float value, bool end_line) {

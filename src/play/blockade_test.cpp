@@ -54,7 +54,8 @@ TEST_P(BarDraws, ColourColumnWidthThenTheClamps) {
   EXPECT_EQ(state.BlockadeColumn, want.column) << c.name;
   EXPECT_EQ(state.BlockadeWidth, want.width) << c.name;
   const int column = static_cast<int>(want.column), width = static_cast<int>(want.width);
-  EXPECT_EQ(TextAt(16, column - 1, width + 2), " " + Repeat("▄", width) + " ") << c.name;
+  EXPECT_EQ(TextAt(16, column, width), Repeat("▄", width)) << c.name;
+  EXPECT_EQ(TextAt(16, column - 1, 1) + TextAt(16, column + width, 1), "  ") << c.name;
   for (int i = 0; i < width; ++i) {
     EXPECT_EQ(AttrAt(16, column + i), Attr(want.colour, state.Colours.C0)) << c.name << ", " << i;
   }

@@ -129,7 +129,8 @@ TEST_P(ShieldDuringTheFall, ReadAtTheLanding) {
     EXPECT_EQ(TextAt(19, 2, 11), "─═─═─═─═─═─") << c.name;
     EXPECT_EQ(AttrAt(19, 7), Attr(state.Colours.C13, state.Colours.C0)) << c.name;
   } else {
-    EXPECT_EQ(TextAt(19, 2, 11), "▐" + std::string(10, ' ')) << c.name;
+    EXPECT_EQ(TextAt(19, 2, 1), "▐") << c.name << ": not wiped yet";
+    EXPECT_EQ(TextAt(19, 3, 10), std::string(10, ' ')) << c.name;
   }
   EXPECT_EQ(AttrAt(20, 5), Attr(c.shielded ? state.Colours.C9 : state.Colours.C12, 0)) << c.name;
   // The indicator changes only at a status update, and none runs during the fall.
