@@ -50,14 +50,10 @@ void Game::TryDropping() {
     console.PrintLine(state.CannonShape);
     state.Lives = state.Lives - 1;
   } else {
-    console.SetColour(c.C13, c.C0);
-    console.Locate(19, state.CannonColumn - 1);
-    console.PrintLine(ShieldLine());
+    DrawShieldLine(console, c, state.CannonColumn);
   }
-  ShieldPause(console);
   // Row 19 is wiped whether or not the shield line was drawn.
-  console.Locate(19, state.CannonColumn - 1);
-  console.PrintLine(ShieldLineWipe());
+  ShieldPauseAndWipe(console, state.CannonColumn);
 }
 
 // Called once for each row of a fall: "8" raises or lowers the shield, any other key is lost.

@@ -7,13 +7,8 @@ namespace gormelax {
 // Called only by PollControls. The line is on the screen for the whole pause, since the
 // console shows the grid before it waits.
 void Game::ShieldFlash() {
-  const ColourTable& c = state.Colours;
-  console.SetColour(c.C13, c.C0);
-  console.Locate(19, state.CannonColumn - 1);
-  console.PrintLine(ShieldLine());
-  ShieldPause(console);
-  console.Locate(19, state.CannonColumn - 1);
-  console.PrintLine(ShieldLineWipe());
+  DrawShieldLine(console, state.Colours, state.CannonColumn);
+  ShieldPauseAndWipe(console, state.CannonColumn);
   state.ShieldOn = 0;
 }
 
