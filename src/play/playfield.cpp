@@ -1,4 +1,4 @@
-// The framed playfield and the round loop.
+// The framed playfield: drawn afresh at the start of every round.
 #include "console/cp437.h"
 #include "frontend/game.h"
 
@@ -23,25 +23,6 @@ void Game::DrawPlayfield() {
   console.SetColour(c.C9, c.C0);
   console.Locate(20, state.CannonColumn, 0);
   console.PrintLine(state.CannonShape);
-}
-
-void Game::PlayRound() {
-  DrawPlayfield();
-  SpawnSlug();
-  for (;;) {
-    PollControls();
-    if (state.Level > 40) StepSlug();
-    PollControls();
-    if (state.Level > 20) StepSlug();
-    PollControls();
-    StepSlug();
-    if (state.Level >= state.LevelBlockadeInitiated) RedrawBlockade();
-    PollControls();
-    if (state.Level > 10) StepSlug();
-    PollControls();
-    if (state.Level > 30) StepSlug();
-    UpdateStatus();
-  }
 }
 
 }  // namespace gormelax
