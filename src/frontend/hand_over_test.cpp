@@ -59,12 +59,16 @@ TEST_F(HandOverTest, HuhGoesBackToTheRoundWithTheBoxErased) {
   ASSERT_NE(box, shown.begin());
   const Grid& before = *(box - 1);
   EXPECT_FALSE(MenuShown(before)) << "the round was on the screen";
-  EXPECT_FALSE(QuitBoxShown(console.grid())) << "the round goes on";
+  // The first picture after "3": the poll that opened the box goes on and redraws the cannon
+  // and the status line; nothing else of the round has moved yet.
+  const auto after = std::find_if(box, shown.end(), [](const Grid& g) { return !QuitBoxShown(g); });
+  ASSERT_NE(after, shown.end()) << "the round goes on";
   const Cell erased{' ', static_cast<std::uint8_t>(Attr(state.Colours.C9, state.Colours.C0))};
   for (int row = 1; row <= 25; ++row) {
+    if (row == 20 || row == 22) continue;
     for (int column = 1; column <= 80; ++column) {
       const bool in_box = row >= 6 && row <= 16 && column >= 20 && column <= 61;
-      const Cell& now = console.grid()[row - 1][column - 1];
+      const Cell& now = (*after)[row - 1][column - 1];
       EXPECT_EQ(now, in_box ? erased : before[row - 1][column - 1]) << row << "," << column;
     }
   }
