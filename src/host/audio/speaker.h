@@ -1,0 +1,47 @@
+// The PC speaker, played on the sound card through SDL: square waves at the times the
+// console's tone schedule gives. Note times are on the host's monotonic clock,
+// std::chrono::steady_clock in microseconds since its epoch. Without an audio device the
+// speaker is silent and says nothing; nothing the sound libraries print reaches a terminal on
+// standard error while the speaker lives.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "console/host.h"
+#include "host/audio/audio_device.h"
+#include "host/audio/tone_renderer.h"
+
+namespace gormelax {
+
+class Speaker {
+ public:
+  // Sees every buffer as it is handed to the device; for measurements.
+  using Tap = std::function<void(std::int64_t now_us, const std::int16_t* samples, int frames)>;
+
+  explicit Speaker(Tap tap = {});
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  // Returns at once; the note sounds from its start time for its length.
+  void Play(const Note& note);
+  // Stops the sound at once and forgets every note.
+  void Silence();
+
+  bool active() const { return device_.active(); }
+  int rate_hz() const { return device_.rate_hz(); }
+  int buffer_frames() const { return device_.buffer_frames(); }
+
+  static std::int64_t NowUs();
+
+ private:
+  void Fill(std::int16_t* samples, int frames);
+
+  Tap tap_;
+  std::mutex mutex_;
+  ToneRenderer renderer_;
+  AudioDevice device_;
+};
+
+}  // namespace gormelax
