@@ -5,13 +5,15 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
+#include "console/console.h"
 #include "host/audio/recorded_sound.h"
 #include "host/command/pseudo_terminal_command.h"
+#include "host/testing/real_clock_host.h"
 
 namespace gormelax {
 namespace {
@@ -36,10 +38,10 @@ class MpTest : public ::testing::Test {
     fs::remove(audio_);
   }
 
-  // Runs the command with the steps, and returns the screen's rows as text.
-  std::vector<std::string> Run(const std::string& command, std::vector<Step> steps = {}) {
+  // Runs `run` with game directories of the build and an input that types the steps' keys.
+  void WithKeys(std::vector<Step> steps, const std::function<void(const CommandIo&)>& run) {
     int keys[2];
-    EXPECT_EQ(::pipe(keys), 0);
+    ASSERT_EQ(::pipe(keys), 0);
     CommandIo io;
     io.input_fd = keys[0];
     io.helpers = fs::path(GORMELAX_BINARY_DIR) / "helpers";
@@ -52,11 +54,18 @@ class MpTest : public ::testing::Test {
         ++next;
       }
     };
-    Grid grid{};
-    CursorState cursor{1, 1, true};
-    EXPECT_EQ(RunInPseudoTerminal(command, grid, cursor, io), CommandStatus::kRan);
+    run(io);
     ::close(keys[0]);
     ::close(keys[1]);
+  }
+
+  // Runs the command on a blank screen, and returns the screen's rows as text.
+  std::vector<std::string> Run(const std::string& command, std::vector<Step> steps = {}) {
+    Grid grid{};
+    WithKeys(std::move(steps), [&](const CommandIo& io) {
+      CursorState cursor{1, 1, true};
+      EXPECT_EQ(RunInPseudoTerminal(command, grid, cursor, io), CommandStatus::kRan);
+    });
     std::vector<std::string> rows;
     for (const auto& row : grid) {
       std::string text;
@@ -64,6 +73,13 @@ class MpTest : public ::testing::Test {
       rows.push_back(text.substr(0, text.find_last_not_of(' ') + 1));
     }
     return rows;
+  }
+
+  double AudioLoudness() const {
+    const std::vector<std::int16_t> samples = testing::ReadSamples(audio_);
+    double sum = 0;
+    for (std::int16_t v : samples) sum += static_cast<double>(v) * v;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
   }
 
   Step WhenMusicHasPlayed(double seconds, std::string keys) {
@@ -101,10 +117,28 @@ class MpTest : public ::testing::Test {
 TEST_F(MpTest, QuietPlaysTheTitleMusicUntilAKeyAndPrintsNothing) {
   const auto rows = Run("MP -q METALSYN.MOD; echo status=$?", {WhenMusicHasPlayed(1.0, "x")});
   EXPECT_EQ(rows[0], "status=0") << "MP printed something first";
-  const std::vector<std::int16_t> samples = testing::ReadSamples(audio_);
-  double sum = 0;
-  for (std::int16_t v : samples) sum += static_cast<double>(v) * v;
-  EXPECT_GT(std::sqrt(sum / static_cast<double>(samples.size())), 1000.0) << "the music is silent";
+  EXPECT_GT(AudioLoudness(), 1000.0) << "the music is silent";
+}
+
+// The title screen's way: the console hands the screen to the command, the music plays under
+// the picture until the player's key, and the picture is still there afterwards.
+TEST_F(MpTest, TitlePictureStaysUpWithTheMusicUntilAKey) {
+  testing::RealClockHost host;
+  Console console(host);
+  console.SetColour(15, 0);
+  console.Locate(22, 26);
+  console.PrintText("    Press Any Key To Begin    ");
+  WithKeys({WhenMusicHasPlayed(1.0, " ")}, [&](const CommandIo& io) {
+    host.on_command = [&](const std::string& command, Grid& grid, CursorState& cursor) {
+      return RunInPseudoTerminal(command, grid, cursor, io);
+    };
+    console.RunCommand("MP -q METALSYN.MOD");
+  });
+  std::string row;
+  for (const Cell& c : console.grid()[21]) row += static_cast<char>(c.character);
+  EXPECT_EQ(row.substr(25, 30), "    Press Any Key To Begin    ");
+  EXPECT_EQ(console.grid()[21][29].attribute, 0x0F);
+  EXPECT_GT(AudioLoudness(), 1000.0);
 }
 
 // If MP did not take the first key itself, the shell's read would get it as well.

@@ -73,7 +73,11 @@ CommandStatus RunInPseudoTerminal(const std::string& command, Grid& grid, Cursor
     pollfd fds[2] = {{output_open ? child.master_fd : -1, POLLIN, 0}, {input, POLLIN, 0}};
     ::poll(fds, 2, kPresentEveryMs);
     if (fds[0].revents != 0) output_open = Pass(child.master_fd, to_screen);
-    if (fds[1].revents != 0 && !Pass(input, to_command)) input = -1;
+    if (fds[1].revents != 0 && !Pass(input, to_command)) {
+      // Our input has ended, so the command's does: Ctrl+D at the start of a line.
+      to_command("\x04");
+      input = -1;
+    }
     exited = Exited(child.pid);
     show();
   }

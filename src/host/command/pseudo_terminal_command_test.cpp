@@ -33,7 +33,7 @@ class CommandInPseudoTerminalTest : public ::testing::Test {
   }
   void TearDown() override {
     ::close(keys_[0]);
-    ::close(keys_[1]);
+    if (keys_[1] >= 0) ::close(keys_[1]);
     fs::remove_all(root_);
   }
 
@@ -115,6 +115,14 @@ TEST_F(CommandInPseudoTerminalTest, KeysTypedMeanwhileGoToTheCommand) {
   console_.Locate(5, 1);
   console_.RunCommand("read -r answer; echo got:$answer");
   EXPECT_TRUE(ScreenHas("got:y"));
+}
+
+TEST_F(CommandInPseudoTerminalTest, EndOfOurInputIsTheEndOfTheCommandsInput) {
+  ::close(keys_[1]);
+  keys_[1] = -1;
+  console_.Locate(1, 1);
+  console_.RunCommand("read -r answer; echo done:$?");
+  EXPECT_TRUE(ScreenHas("done:1"));
 }
 
 TEST_F(CommandInPseudoTerminalTest, CtrlCInterruptsTheCommandNotTheGame) {
