@@ -8,13 +8,22 @@ namespace {
 constexpr AudioFormat kSpeakerFormat{48000, 1, 256, true};
 }  // namespace
 
-Speaker::Speaker(Tap tap)
-    : tap_(std::move(tap)), device_(kSpeakerFormat, [this](std::int16_t* samples, int frames) {
-        Fill(samples, frames);
-      }) {
-  if (!device_.active()) return;
-  renderer_.SetRate(device_.rate_hz());
-  device_.Start();
+Speaker::Speaker(Tap tap) : tap_(std::move(tap)) {
+  Open();
+}
+
+void Speaker::Open() {
+  if (device_) return;
+  device_.emplace(kSpeakerFormat,
+                  [this](std::int16_t* samples, int frames) { Fill(samples, frames); });
+  if (!device_->active()) return;
+  renderer_.SetRate(device_->rate_hz());
+  device_->Start();
+}
+
+void Speaker::Close() {
+  device_.reset();
+  Silence();
 }
 
 std::int64_t Speaker::NowUs() {
@@ -23,7 +32,7 @@ std::int64_t Speaker::NowUs() {
 }
 
 void Speaker::Play(const Note& note) {
-  if (!device_.active()) return;
+  if (!active()) return;
   const std::lock_guard lock(mutex_);
   renderer_.Add(note);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "console/host.h"
 #include "host/audio/audio_device.h"
@@ -29,9 +30,14 @@ class Speaker {
   // Stops the sound at once and forgets every note.
   void Silence();
 
-  bool active() const { return device_.active(); }
-  int rate_hz() const { return device_.rate_hz(); }
-  int buffer_frames() const { return device_.buffer_frames(); }
+  // Lets go of the sound card while an external command (the title's music player) needs
+  // it, since a card without a mixer takes one program at a time; Open takes it back.
+  void Close();
+  void Open();
+
+  bool active() const { return device_ && device_->active(); }
+  int rate_hz() const { return active() ? device_->rate_hz() : 0; }
+  int buffer_frames() const { return active() ? device_->buffer_frames() : 0; }
 
   static std::int64_t NowUs();
 
@@ -41,7 +47,7 @@ class Speaker {
   Tap tap_;
   std::mutex mutex_;
   ToneRenderer renderer_;
-  AudioDevice device_;
+  std::optional<AudioDevice> device_;
 };
 
 }  // namespace gormelax

@@ -97,6 +97,18 @@ TEST_F(SpeakerOnDiskTest, CommandSilencesTheToneAtOnce) {
   EXPECT_LT(runs[0].LengthMs(rate_), 400.0);
 }
 
+TEST_F(SpeakerOnDiskTest, LetsGoOfTheCardAndTakesItBack) {
+  speaker_->Close();
+  EXPECT_FALSE(speaker_->active());
+  speaker_->Play({100, Speaker::NowUs(), 110000});  // nobody to play it
+  speaker_->Open();
+  ASSERT_TRUE(speaker_->active());
+  console_.Tone(200, 1);
+  const auto runs = Recorded();  // the reopened device starts a new file
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_NEAR(runs[0].FrequencyHz(rate_), 200.0, 200.0 * kTolerance);
+}
+
 // Without a sound card SDL's ALSA back end fills standard error with complaints; a player's
 // screen must show none of them.
 TEST(SpeakerWithoutDevice, IsSilentAndPrintsNothingOnTheTerminal) {
