@@ -15,15 +15,15 @@ AudioDevice::AudioDevice(const AudioFormat& want, Fill fill) : fill_(std::move(f
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
 
-  SDL_AudioSpec spec{};
-  spec.freq = want.rate_hz;
-  spec.format = AUDIO_S16SYS;
-  spec.channels = static_cast<Uint8>(want.channels);
-  spec.samples = static_cast<Uint16>(want.buffer_frames);
-  spec.callback = &AudioDevice::Callback;
-  spec.userdata = this;
+  SDL_AudioSpec request{};
+  request.freq = want.rate_hz;
+  request.format = AUDIO_S16SYS;
+  request.channels = static_cast<Uint8>(want.channels);
+  request.samples = static_cast<Uint16>(want.buffer_frames);
+  request.callback = &AudioDevice::Callback;
+  request.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &spec, &have,
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &request, &have,
                                 want.any_rate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
   if (device_ == 0) return;
   rate_hz_ = have.freq;
