@@ -16,11 +16,8 @@ void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, kPresentEveryMs);
-      continue;
-    }
+    // A command that reads none of its keys fills the terminal's buffer; the rest are lost,
+    // as on a keyboard whose buffer is full, rather than the game stopping to wait.
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
