@@ -71,6 +71,26 @@ std::vector<std::int8_t> Cycle(int length, const std::function<double(double pha
 
 constexpr double kRootHz = kSynthesisRateHz / kCycle;
 
+// Noise with its low end taken off (`low` of the sample before subtracted), dying away.
+std::vector<std::int8_t> Hiss(double seconds, double low, double decay_s) {
+  Noise noise;
+  double last = 0.0;
+  return Render(seconds, [noise, last, low, decay_s](double t) mutable {
+    const double n = noise.Next();
+    const double hiss = n - low * last;
+    last = n;
+    return hiss * std::exp(-t / decay_s);
+  });
+}
+
+// A struck power chord: a quick attack, then dying away.
+std::vector<std::int8_t> Chord(double seconds, double drive, double decay_s) {
+  return Render(seconds, [drive, decay_s](double t) {
+    const double attack = std::min(1.0, t / 0.003);
+    return DistortedChord(t, kRootHz, drive) * attack * std::exp(-t / decay_s);
+  });
+}
+
 }  // namespace
 
 Sample Kick() {
@@ -97,52 +117,19 @@ Sample Snare() {
 }
 
 Sample HiHat() {
-  Noise noise;
-  double last = 0.0;
-  return {"hi-hat",
-          Render(0.06,
-                 [noise, last](double t) mutable {
-                   // The difference of successive noise keeps only the hiss.
-                   const double n = noise.Next();
-                   const double hiss = n - last;
-                   last = n;
-                   return hiss * std::exp(-t / 0.015);
-                 }),
-          0, 30};
+  return {"hi-hat", Hiss(0.06, 1.0, 0.015), 0, 30};
 }
 
 Sample Crash() {
-  Noise noise;
-  double last = 0.0;
-  return {"crash",
-          Render(1.3,
-                 [noise, last](double t) mutable {
-                   const double n = noise.Next();
-                   const double hiss = n - 0.6 * last;
-                   last = n;
-                   return hiss * std::exp(-t / 0.45);
-                 }),
-          0, 36};
+  return {"crash", Hiss(1.3, 0.6, 0.45), 0, 36};
 }
 
 Sample ChuggedChord() {
-  return Pitched("palm-muted chord",
-                 Render(0.2,
-                        [](double t) {
-                          const double attack = std::min(1.0, t / 0.002);
-                          return DistortedChord(t, kRootHz, 9.0) * attack * std::exp(-t / 0.05);
-                        }),
-                 56, false);
+  return Pitched("palm-muted chord", Chord(0.2, 9.0, 0.05), 56, false);
 }
 
 Sample PowerChord() {
-  return Pitched("power chord",
-                 Render(1.8,
-                        [](double t) {
-                          const double attack = std::min(1.0, t / 0.003);
-                          return DistortedChord(t, kRootHz, 7.0) * attack * std::exp(-t / 0.9);
-                        }),
-                 50, false);
+  return Pitched("power chord", Chord(1.8, 7.0, 0.9), 50, false);
 }
 
 Sample SynthBass() {
