@@ -1,0 +1,49 @@
+#include "host/audio/audio_device.h"
+
+#include <SDL.h>
+
+namespace gormelax {
+namespace {
+void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
+}  // namespace
+
+AudioDevice::AudioDevice(const AudioFormat& want, Fill fill) : fill_(std::move(fill)) {
+  // The game has its own handlers for Ctrl+C and hang-ups; SDL must not take them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "GORMELAX");
+  SDL_LogSetOutputFunction(DiscardLog, nullptr);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  subsystem_ = true;
+
+  SDL_AudioSpec request{};
+  request.freq = want.rate_hz;
+  request.format = AUDIO_S16SYS;
+  request.channels = static_cast<Uint8>(want.channels);
+  request.samples = static_cast<Uint16>(want.buffer_frames);
+  request.callback = &AudioDevice::Callback;
+  request.userdata = this;
+  SDL_AudioSpec have{};
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &request, &have,
+                                want.any_rate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+  if (device_ == 0) return;
+  rate_hz_ = have.freq;
+  channels_ = have.channels;
+  buffer_frames_ = have.samples;
+}
+
+AudioDevice::~AudioDevice() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::Start() {
+  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {
+  auto* device = static_cast<AudioDevice*>(self);
+  const int frames = bytes / static_cast<int>(sizeof(std::int16_t)) / device->channels_;
+  device->fill_(reinterpret_cast<std::int16_t*>(stream), frames);
+}
+
+}  // namespace gormelax
