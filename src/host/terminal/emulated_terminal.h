@@ -1,0 +1,82 @@
+// A terminal emulator nobody here wrote (libvterm), for the tests and benchmarks: feed it
+// what the renderer sends and read back what a player would see. Header only, so that only
+// the programs that include it link libvterm.
+#pragma once
+
+#include <vterm.h>
+
+#include <string_view>
+
+namespace gormelax {
+
+class EmulatedTerminal {
+ public:
+  // A colour as the PC counts it, 0-15; or the terminal's default; or none of the sixteen.
+  static constexpr int kDefault = -1, kForeign = -2;
+  struct Seen {
+    char32_t glyph;  // U+0020 for an empty cell
+    int fg;
+    int bg;
+  };
+
+  EmulatedTerminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    callbacks_.settermprop = &EmulatedTerminal::SetTermProp;
+    vterm_screen_set_callbacks(screen_, &callbacks_, this);
+    vterm_screen_reset(screen_, 1);
+  }
+  ~EmulatedTerminal() { vterm_free(vt_); }
+  EmulatedTerminal(const EmulatedTerminal&) = delete;
+  EmulatedTerminal& operator=(const EmulatedTerminal&) = delete;
+
+  void Feed(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+
+  // Row and column counted from 1.
+  Seen At(int row, int column) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+    return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]), Colour(cell.fg),
+            Colour(cell.bg)};
+  }
+  int CursorRow() const { return Cursor().row + 1; }
+  int CursorColumn() const { return Cursor().col + 1; }
+  bool CursorVisible() const { return cursor_visible_; }
+
+ private:
+  VTermPos Cursor() const {
+    VTermPos pos;
+    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+    return pos;
+  }
+  static int Colour(VTermColor colour) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return kDefault;
+    if (VTERM_COLOR_IS_INDEXED(&colour)) {
+      constexpr int kPcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+      const int idx = colour.indexed.idx;
+      return idx < 16 ? kPcFromAnsi[idx & 7] + (idx & 8) : kForeign;
+    }
+    constexpr unsigned kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    const unsigned rgb =
+        (unsigned{colour.rgb.red} << 16) | (unsigned{colour.rgb.green} << 8) | colour.rgb.blue;
+    for (int i = 0; i < 16; ++i) {
+      if (kRgb[i] == rgb) return i;
+    }
+    return kForeign;
+  }
+  static int SetTermProp(VTermProp prop, VTermValue* value, void* user) {
+    if (prop == VTERM_PROP_CURSORVISIBLE) {
+      static_cast<EmulatedTerminal*>(user)->cursor_visible_ = value->boolean != 0;
+    }
+    return 1;
+  }
+
+  VTerm* vt_;
+  VTermScreen* screen_;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+};
+
+}  // namespace gormelax
