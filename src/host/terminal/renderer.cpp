@@ -1,6 +1,7 @@
 #include "host/terminal/renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/cp437.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 // A foreground that does not matter: blanks take whatever the pen has.
 constexpr int kAnyColour = -2;
+static_assert(sizeof(Grid) == kRows * kColumns * sizeof(Cell), "a grid is one block of cells");
 // Below this a frame is not worth trying with a cleared screen first.
 constexpr std::size_t kClearWorthTrying = 1000;
 
@@ -76,7 +78,11 @@ void Renderer::Want(const Grid& grid, bool blink_visible) {
 void Renderer::Render(const Grid& grid, const CursorState& cursor, bool blink_visible,
                       std::string& out) {
   const bool blink_changed = blink_visible != last_blink_visible_ && blinking_cells_ > 0;
-  if (drawn_ && !blink_changed && cursor == last_cursor_ && grid == last_grid_) return;
+  // The common case, a poll with nothing new: one memcmp of the grid.
+  if (drawn_ && !blink_changed && cursor == last_cursor_ &&
+      std::memcmp(&grid, &last_grid_, sizeof grid) == 0) {
+    return;
+  }
   Want(grid, blink_visible);
   Terminal plain = terminal_;
   std::string frame;
