@@ -1,14 +1,24 @@
 #include "host/terminal/cursor_moves.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace gormelax {
 namespace {
 
+// Appending only: GCC 12 misreads "literal" + std::string at -O3 (its bug 105329).
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view part : parts) out += part;
+  return out;
+}
+
 std::string Csi(int n, char final_byte) {
-  return "\x1b[" + std::to_string(n) + final_byte;
+  return Join({"\x1b[", std::to_string(n), std::string_view(&final_byte, 1)});
 }
 // The count 1 is the default and can be left out.
 std::string CsiCount(int n, char final_byte) {
-  return n == 1 ? std::string("\x1b[") + final_byte : Csi(n, final_byte);
+  return n == 1 ? Join({"\x1b[", std::string_view(&final_byte, 1)}) : Csi(n, final_byte);
 }
 
 void Consider(std::string& best, std::string candidate) {
@@ -18,7 +28,7 @@ void Consider(std::string& best, std::string candidate) {
 std::string Absolute(int row, int column) {
   if (row == 1 && column == 1) return "\x1b[H";
   if (column == 1) return Csi(row, 'H');
-  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  return Join({"\x1b[", std::to_string(row), ";", std::to_string(column), "H"});
 }
 
 std::string Horizontal(int from, int to) {
@@ -30,7 +40,7 @@ std::string Horizontal(int from, int to) {
     Consider(best, CsiCount(from - to, 'D'));
     Consider(best, std::string(static_cast<std::size_t>(from - to), '\b'));
   }
-  Consider(best, to == 1 ? "\r" : "\r" + CsiCount(to - 1, 'C'));
+  Consider(best, to == 1 ? "\r" : Join({"\r", CsiCount(to - 1, 'C')}));
   return best;
 }
 
@@ -53,11 +63,12 @@ std::string Vertical(int from, int to) {
 std::string CheapestMove(const TerminalCursor& from, int row, int column) {
   std::string best = Absolute(row, column);
   if (from.row_known && from.column_known) {
-    Consider(best, Vertical(from.row, row) + Horizontal(from.column, column));
+    Consider(best, Join({Vertical(from.row, row), Horizontal(from.column, column)}));
   }
   if (from.row_known) {
     // A carriage return settles the column even after a pending wrap.
-    Consider(best, "\r" + Vertical(from.row, row) + (column == 1 ? "" : CsiCount(column - 1, 'C')));
+    Consider(best,
+             Join({"\r", Vertical(from.row, row), column == 1 ? "" : CsiCount(column - 1, 'C')}));
   }
   return best;
 }

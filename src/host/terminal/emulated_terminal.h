@@ -5,7 +5,11 @@
 
 #include <vterm.h>
 
+#include <string>
 #include <string_view>
+
+#include "console/cp437.h"
+#include "console/screen.h"
 
 namespace gormelax {
 
@@ -19,7 +23,8 @@ class EmulatedTerminal {
     int bg;
   };
 
-  EmulatedTerminal(int rows, int columns) : vt_(vterm_new(rows, columns)) {
+  EmulatedTerminal(int rows, int columns)
+      : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
     vterm_set_utf8(vt_, 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &EmulatedTerminal::SetTermProp;
@@ -38,6 +43,33 @@ class EmulatedTerminal {
     vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
     return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]), Colour(cell.fg),
             Colour(cell.bg)};
+  }
+  // The first cell that does not show the grid (standing at top, left) as a player would see
+  // it, described; "" when every cell does. Around the grid the terminal must be blank in its
+  // default colours. A blank's foreground does not show, so it is not compared.
+  std::string FirstDifference(const Grid& grid, int top, int left,
+                              bool blink_visible = true) const {
+    for (int row = 1; row <= rows_; ++row) {
+      for (int column = 1; column <= columns_; ++column) {
+        const int r = row - top, c = column - left;
+        Seen want{U' ', kDefault, kDefault};
+        if (r >= 0 && r < kRows && c >= 0 && c < kColumns) {
+          const Cell& cell = grid[r][c];
+          const bool hidden = Blinks(cell.attribute) && !blink_visible;
+          want = {hidden ? U' ' : Cp437ToUnicode(cell.character), Foreground(cell.attribute),
+                  Background(cell.attribute)};
+        }
+        const Seen seen = At(row, column);
+        if (seen.glyph != want.glyph || seen.bg != want.bg ||
+            (want.glyph != U' ' && seen.fg != want.fg)) {
+          return "row " + std::to_string(row) + " column " + std::to_string(column) + ": U+" +
+                 std::to_string(seen.glyph) + " in " + std::to_string(seen.fg) + " on " +
+                 std::to_string(seen.bg) + ", want U+" + std::to_string(want.glyph) + " in " +
+                 std::to_string(want.fg) + " on " + std::to_string(want.bg);
+        }
+      }
+    }
+    return "";
   }
   int CursorRow() const { return Cursor().row + 1; }
   int CursorColumn() const { return Cursor().col + 1; }
@@ -73,6 +105,8 @@ class EmulatedTerminal {
     return 1;
   }
 
+  int rows_;
+  int columns_;
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "host/terminal/cursor_moves.h"
@@ -34,6 +35,8 @@ class Renderer {
  private:
   // What one cell looks like: a code page 437 code (blanks all as 32) and its colours.
   // A blank's foreground does not show, so it never causes a change.
+  // A foreground that does not matter: blanks take whatever the pen has.
+  static constexpr int kAnyColour = -2;
   struct Look {
     std::uint8_t code = ' ';
     std::int8_t fg = kDefaultColour;
@@ -44,24 +47,47 @@ class Renderer {
     int bg = kDefaultColour;
   };
   using Looks = std::array<std::array<Look, kColumns>, kRows>;
-  // Everything a frame changes, so that two ways of drawing it can be tried.
-  struct Terminal {
+  // The cells one pass of drawing takes: all of them, or those of one pen, the blanks of a
+  // background going with the first pass in that background.
+  struct Pass {
+    bool all = true;
+    int fg = kAnyColour;
+    int bg = kAnyColour;
+    bool blanks = false;
+    bool Takes(const Look& look) const {
+      if (all) return true;
+      return look.code == ' ' ? blanks && look.bg == bg : look.fg == fg && look.bg == bg;
+    }
+  };
+  // One way of drawing a frame: what the terminal would then show, and the pass at work.
+  // Several are tried and the shortest is sent.
+  struct Attempt {
     Looks shown;
     Pen pen;
     TerminalCursor cursor;
+    Pass pass;
   };
 
   static bool Same(const Look& a, const Look& b) {
     return a.code == b.code && a.bg == b.bg && (a.code == ' ' || a.fg == b.fg);
   }
+  bool Pending(const Attempt& a, int row, int column) const {
+    const Look& want = wanted_[row][column];
+    return !Same(want, a.shown[row][column]) && a.pass.Takes(want);
+  }
   void Want(const Grid& grid, bool blink_visible);
-  void Draw(Terminal& t, std::string& out) const;
-  void DrawRow(Terminal& t, int row, std::string& out) const;
-  int DrawBlankRun(Terminal& t, int row, int column, std::string& out) const;
-  void DrawCell(Terminal& t, int row, int column, std::string& out) const;
-  void MoveTo(Terminal& t, int row, int column, std::string& out) const;
-  void SetPen(Terminal& t, int fg, int bg, std::string& out) const;
-  int NextChange(const Terminal& t, int row, int column) const;
+  std::string Try(bool clear_first, bool by_colour, Attempt& t) const;
+  std::vector<Pass> PassesByColour(const Attempt& t) const;
+  void Draw(Attempt& t, std::string& out) const;
+  void DrawRow(Attempt& t, int row, std::string& out) const;
+  int DrawBlankRun(Attempt& t, int row, int column, std::string& out) const;
+  enum class Erase { kNone, kCharacters, kLine, kBelow };
+  Erase ChooseErase(const Attempt& t, int row, int column, int end, int length, int next) const;
+  bool BlankFrom(int row, int bg) const;
+  void DrawCell(Attempt& t, int row, int column, std::string& out) const;
+  void MoveTo(Attempt& t, int row, int column, std::string& out) const;
+  void SetPen(Attempt& t, int fg, int bg, std::string& out) const;
+  int NextChange(const Attempt& t, int row, int column) const;
   std::size_t MoveCost(const TerminalCursor& from, int row, int column) const;
   void PlaceCursor(const CursorState& cursor, std::string& out);
 
@@ -70,7 +96,7 @@ class Renderer {
   int columns_ = kColumns;
   int top_ = 1;
   int left_ = 1;
-  Terminal terminal_;
+  Attempt terminal_;  // what the terminal shows
   Looks wanted_;
   int cursor_shown_ = -1;  // -1 unknown, else 0 or 1
   int blinking_cells_ = 0;

@@ -48,31 +48,12 @@ struct Screen {
   EmulatedTerminal terminal;
 };
 
-// The first cell where the terminal differs from the grid, or "" when it shows the grid.
+// The first place where the terminal differs from the grid and cursor, or "".
 std::string Mismatch(const Screen& s, const Grid& grid, const CursorState& cursor,
                      bool blink_visible = true) {
   const int top = s.renderer.top(), left = s.renderer.left();
-  for (int row = 1; row <= s.setup.rows; ++row) {
-    for (int column = 1; column <= s.setup.columns; ++column) {
-      const auto seen = s.terminal.At(row, column);
-      const int r = row - top, c = column - left;
-      char32_t glyph = U' ';
-      int fg = EmulatedTerminal::kDefault, bg = EmulatedTerminal::kDefault;
-      if (r >= 0 && r < kRows && c >= 0 && c < kColumns) {
-        const Cell& cell = grid[r][c];
-        glyph = Blinks(cell.attribute) && !blink_visible ? U' ' : Cp437ToUnicode(cell.character);
-        fg = Foreground(cell.attribute);
-        bg = Background(cell.attribute);
-      }
-      // A blank's foreground does not show.
-      const bool fg_matters = glyph != U' ';
-      if (seen.glyph != glyph || seen.bg != bg || (fg_matters && seen.fg != fg)) {
-        return "terminal row " + std::to_string(row) + " column " + std::to_string(column) +
-               ": glyph U+" + std::to_string(seen.glyph) + " fg " + std::to_string(seen.fg) +
-               " bg " + std::to_string(seen.bg) + ", want U+" + std::to_string(glyph) + " fg " +
-               std::to_string(fg) + " bg " + std::to_string(bg);
-      }
-    }
+  if (std::string d = s.terminal.FirstDifference(grid, top, left, blink_visible); !d.empty()) {
+    return d;
   }
   if (s.terminal.CursorVisible() != cursor.visible) return "cursor visibility";
   if (cursor.visible && (s.terminal.CursorRow() != top + cursor.row - 1 ||
