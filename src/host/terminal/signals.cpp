@@ -13,7 +13,7 @@
 namespace gormelax {
 namespace {
 
-// Asynchronous ends, and faults that re-run their instruction once the old handler is back.
+// Ends that come from outside, and faults of the program itself.
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 constexpr int kNoted[] = {SIGTSTP, SIGCONT, SIGWINCH};
@@ -42,9 +42,12 @@ void OnEnd(int sig) {
   raise(sig);  // delivered with the old disposition once this handler returns
 }
 
-void OnFault(int sig) {
+// A real fault strikes again when its instruction re-runs, now under the old handler; one
+// sent by kill(2) has to be sent again.
+void OnFault(int sig, siginfo_t* info, void*) {
   raw_mode::GiveBack(true);
   sigaction(sig, &record.old[sig], nullptr);
+  if (info->si_code <= 0) raise(sig);
 }
 
 void Install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
@@ -53,6 +56,14 @@ void Install(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(sig, &action, old);
+}
+
+void InstallForFault(int sig) {
+  struct sigaction action = {};
+  action.sa_sigaction = OnFault;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  sigaction(sig, &action, &record.old[sig]);
 }
 
 void OnSuspend(int) {
@@ -97,7 +108,7 @@ SignalWatch::SignalWatch() {
   record.resized = false;
   record.continued = false;
   for (int sig : kEnding) Install(sig, OnEnd, &record.old[sig]);
-  for (int sig : kFaults) Install(sig, OnFault, &record.old[sig]);
+  for (int sig : kFaults) InstallForFault(sig);
   Install(SIGTSTP, OnSuspend, &record.old[SIGTSTP]);
   Install(SIGCONT, OnContinue, &record.old[SIGCONT]);
   Install(SIGWINCH, OnResize, &record.old[SIGWINCH]);

@@ -19,20 +19,21 @@ namespace {
 using namespace std::chrono_literals;
 
 // How the game in this tree is driven. Adjust these when its screens change.
+struct Step {
+  std::string key;         // tmux send-keys -l text
+  std::string then_shows;  // waited for before the next step; "" for none
+};
 struct Drive {
   // Text on screen once the game waits for keys after starting.
   std::string waiting_text;
-  // Keys that end the program the game's own way from there (tmux send-keys words).
-  std::vector<std::string> ordinary_end;
+  // From there to the game's own end, and text of the picture it ends on.
+  std::vector<Step> ordinary_end;
+  std::string ending_text;
   // Any key for "Hit any key to return to system".
   std::string any_key;
 };
-const Drive kDrive = {
-    // The start-up screens run straight through to a round, whose cannon is this.
-    "╓┼▄█▄┼╖",
-    {"q"},
-    "x",
-};
+// Start-up runs straight through to a round; its cannon shows, and q ends the program.
+const Drive kDrive = {"╓┼▄█▄┼╖", {{"q", ""}}, "╓┼▄█▄┼╖", "x"};
 
 std::string Slurp(const std::string& path) {
   std::stringstream s;
@@ -137,6 +138,15 @@ void Started(GameInTmux& game) {
   ASSERT_TRUE(game.Shows(kDrive.waiting_text)) << game.Screen() << game.Log();
 }
 
+void EndTheGamesWay(GameInTmux& game) {
+  for (const Step& step : kDrive.ordinary_end) {
+    game.Literal(step.key);
+    if (!step.then_shows.empty()) {
+      ASSERT_TRUE(game.Shows(step.then_shows)) << game.Screen();
+    }
+  }
+}
+
 void EndedWithSettingsRestored(GameInTmux& game, const std::string& status) {
   EXPECT_EQ(game.ExitStatus(), status + "\n") << game.Log();
   ASSERT_FALSE(game.Before().empty());
@@ -146,10 +156,10 @@ void EndedWithSettingsRestored(GameInTmux& game, const std::string& status) {
 TEST(TerminalEndToEnd, OrdinaryEndRestoresTheTerminalAndKeepsThePicture) {
   GameInTmux game(80, 26);
   Started(game);
-  for (const std::string& key : kDrive.ordinary_end) game.Literal(key);
+  EndTheGamesWay(game);
   EndedWithSettingsRestored(game, "0");
   const std::string screen = game.Screen();
-  EXPECT_NE(screen.find(kDrive.waiting_text), std::string::npos) << "the last picture stays";
+  EXPECT_NE(screen.find(kDrive.ending_text), std::string::npos) << "the last picture stays";
   EXPECT_EQ(game.Tmux("display -p '#{cursor_y} #{cursor_x}'"), "25 0\n")
       << "the cursor on the row below the picture";
   EXPECT_EQ(game.Log(), "") << "nothing on stderr";
@@ -200,7 +210,7 @@ TEST(TerminalEndToEnd, CtrlZSuspendsWithTheTerminalGivenBackAndFgRepaints) {
       << "everything repainted:\n"
       << game.Screen();
   EXPECT_NE(game.Screen().find(kDrive.waiting_text), std::string::npos);
-  for (const std::string& key : kDrive.ordinary_end) game.Literal(key);
+  EndTheGamesWay(game);
   game.FinishInteractive();
   EXPECT_EQ(game.After(), game.Before());
 }
@@ -214,7 +224,7 @@ TEST(TerminalEndToEnd, TooSmallATerminalSaysSoUntilItGrows) {
   game.Tmux("resize-window -x 90 -y 27");
   EXPECT_TRUE(game.Shows(kDrive.waiting_text)) << game.Screen();
   EXPECT_EQ(game.Screen().find("needs a terminal"), std::string::npos);
-  for (const std::string& key : kDrive.ordinary_end) game.Literal(key);
+  EndTheGamesWay(game);
   EndedWithSettingsRestored(game, "0");
 }
 

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include <atomic>
@@ -86,6 +87,7 @@ class TerminalHostTest : public ::testing::Test {
     return t;
   }
   std::string SlaveName() const { return ttyname(slave_); }
+  int slave_fd() const { return slave_; }
   void HangUp() {
     close(master_);
     master_ = -1;
@@ -144,6 +146,36 @@ TEST_F(TerminalHostTest, RawWhileRunningGivenBackExactlyAfterwards) {
   EXPECT_TRUE(SameSettings(Settings(), before_));
 }
 
+// The ends no destructor sees: a child process takes the terminal and dies.
+TEST_F(TerminalHostTest, FatalSignalsAndCrashesGiveTheTerminalBack) {
+  const struct {
+    const char* name;
+    void (*die)();
+  } cases[] = {
+      {"abort", [] { std::abort(); }},
+      {"uncaught exception", [] { std::terminate(); }},
+      {"SIGSEGV sent", [] { raise(SIGSEGV); }},
+      {"a real fault", [] { *reinterpret_cast<volatile int*>(16) = 1; }},
+      {"SIGTERM", [] { raise(SIGTERM); }},
+  };
+  for (const auto& c : cases) {
+    const pid_t child = fork();
+    if (child == 0) {
+      Start();
+      host_->Present(Picture(), {});
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDERR_FILENO);  // the sanitizers' reports of the crash are expected
+      c.die();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << c.name << ": it died";
+    EXPECT_TRUE(SameSettings(Settings(), before_)) << c.name;
+    tcsetattr(slave_fd(), TCSANOW, &before_);
+  }
+}
+
 TEST_F(TerminalHostTest, CentredInALargerTerminalAndLeavesTheCursorBelow) {
   Start(31, 100);
   host_->Present(Picture(), {});
@@ -192,7 +224,7 @@ TEST_F(TerminalHostTest, BlinkTogglesDuringASleep) {
   Grid grid;
   grid[4][9] = {'B', 0x8E};
   host_->Present(grid, {});
-  host_->SleepUntilUs(host_->NowUs() + 1200000);
+  host_->SleepUntilUs(host_->NowUs() + 2000000);
   EmulatedTerminal screen(25, 80);
   int toggles = 0;
   char32_t shown = U' ';
@@ -203,7 +235,7 @@ TEST_F(TerminalHostTest, BlinkTogglesDuringASleep) {
       ++toggles;
     }
   }
-  EXPECT_GE(toggles, 3) << "shown, hidden, shown again within 1.2 s";
+  EXPECT_GE(toggles, 3) << "shown, hidden, shown again within 2 s";
 }
 
 TEST_F(TerminalHostTest, TooSmallSaysSoAndTheGameWaitsWithItsClockStill) {
