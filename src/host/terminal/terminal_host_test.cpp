@@ -155,7 +155,11 @@ TEST_F(TerminalHostTest, FatalSignalsAndCrashesGiveTheTerminalBack) {
       {"abort", [] { std::abort(); }},
       {"uncaught exception", [] { std::terminate(); }},
       {"SIGSEGV sent", [] { raise(SIGSEGV); }},
-      {"a real fault", [] { *reinterpret_cast<volatile int*>(16) = 1; }},
+      {"a real fault",
+       [] {
+         volatile std::uintptr_t nowhere = 16;  // hidden from the compiler's bounds checks
+         *reinterpret_cast<volatile int*>(nowhere) = 1;
+       }},
       {"SIGTERM", [] { raise(SIGTERM); }},
   };
   for (const auto& c : cases) {
