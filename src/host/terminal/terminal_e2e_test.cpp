@@ -2,6 +2,7 @@
 // the terminal's settings afterwards are the ones it had before.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -226,6 +227,17 @@ TEST(TerminalEndToEnd, TooSmallATerminalSaysSoUntilItGrows) {
   EXPECT_EQ(game.Screen().find("needs a terminal"), std::string::npos);
   EndTheGamesWay(game);
   EndedWithSettingsRestored(game, "0");
+}
+
+TEST(TerminalEndToEnd, RefusesToStartWithoutATerminal) {
+  FILE* p = popen(GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1", "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buffer[256];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+  const int status = pclose(p);
+  EXPECT_EQ(out, "gormelax: standard input and output must be a terminal\n");
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 }  // namespace

@@ -85,9 +85,12 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
   decoder_.keys().clear();
 }
 
+// Cut short only by a break that comes during the sleep; one already waiting is the
+// caller's to take.
 void TerminalHost::SleepUntilUs(std::int64_t deadline_us) {
   idle_polls_ = 0;
-  for (std::int64_t now = NowUs(); !break_pending_ && now < deadline_us; now = NowUs()) {
+  const int breaks_before = breaks_;
+  for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
     Pump(deadline_us - now);
   }
 }
@@ -109,7 +112,10 @@ void TerminalHost::Pump(std::int64_t timeout_us) {
   }
   if (WaitForInput(std::max<std::int64_t>(0, until - now))) ReadInput();
   decoder_.Settle(MonotonicUs());
-  if (decoder_.TakeBreak()) break_pending_ = true;
+  if (decoder_.TakeBreak()) {
+    break_pending_ = true;
+    ++breaks_;
+  }
   if (signals_.Pending()) HandleSignals();
   if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) Draw();
 }
@@ -161,7 +167,10 @@ void TerminalHost::WaitForRoom() {
     while (!changed && !broke_off_) {
       if (WaitForInput(-1)) ReadInput();
       decoder_.keys().clear();
-      if (decoder_.TakeBreak()) broke_off_ = break_pending_ = true;
+      if (decoder_.TakeBreak()) {
+        broke_off_ = break_pending_ = true;
+        ++breaks_;
+      }
       if (signals_.Pending()) {
         if (signals_.Take().continued) raw_mode::Retake();
         MeasureTerminal();

@@ -89,6 +89,7 @@ class TerminalHost : public Host {
   // no longer held for room, only kept off the screen.
   bool broke_off_ = false;
   bool break_pending_ = false;
+  int breaks_ = 0;  // Ctrl+C presses so far
   bool needs_clear_ = true;
   bool presented_ = false;
   bool blink_visible_ = true;
