@@ -42,12 +42,13 @@ std::string Slurp(const std::string& path) {
   return s.str();
 }
 
-std::string Shell(const std::string& command) {
+std::string Shell(const std::string& command, int* status = nullptr) {
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buffer[4096];
     for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    pclose(p);
+    const int s = pclose(p);
+    if (status) *status = s;
   }
   return out;
 }
@@ -230,13 +231,9 @@ TEST(TerminalEndToEnd, TooSmallATerminalSaysSoUntilItGrows) {
 }
 
 TEST(TerminalEndToEnd, RefusesToStartWithoutATerminal) {
-  FILE* p = popen(GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1", "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buffer[256];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-  const int status = pclose(p);
-  EXPECT_EQ(out, "gormelax: standard input and output must be a terminal\n");
+  int status = 0;
+  EXPECT_EQ(Shell(GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1", &status),
+            "gormelax: standard input and output must be a terminal\n");
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
