@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/cp437.h"
 
 namespace gormelax {
 namespace {

@@ -53,18 +53,20 @@ void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
   cursor_ = cursor;
   presented_ = true;
   if (signals_.Pending()) HandleSignals();
-  Draw();
-  drew_since_poll_ = drew_since_poll_ || !out_.empty();
+  if (Draw()) drew_since_poll_ = true;
 }
 
-void TerminalHost::Draw() {
-  if (!HasRoomForGrid(size_)) return;
+// One write for everything that changed; false when nothing had to be sent.
+bool TerminalHost::Draw() {
+  if (!HasRoomForGrid(size_)) return false;
   out_.clear();
   if (needs_clear_) renderer_.Clear(out_);
   needs_clear_ = false;
   blink_visible_ = BlinkVisible();
   renderer_.Render(grid_, cursor_, blink_visible_, out_);
-  if (!out_.empty()) WriteAll(out_);
+  if (out_.empty()) return false;
+  WriteAll(out_);
+  return true;
 }
 
 void TerminalHost::PollKeys(KeyBuffer& keys) {
@@ -110,25 +112,27 @@ void TerminalHost::Pump(std::int64_t timeout_us) {
   if (presented_ && renderer_.HasBlinkingCells()) {
     until = std::min(until, (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
   }
-  if (WaitForInput(std::max<std::int64_t>(0, until - now))) ReadInput();
+  const Woken woken = WaitForInput(std::max<std::int64_t>(0, until - now));
+  if (woken.input) ReadInput();
   decoder_.Settle(MonotonicUs());
   if (decoder_.TakeBreak()) {
     break_pending_ = true;
     ++breaks_;
   }
-  if (signals_.Pending()) HandleSignals();
+  if (woken.signal || signals_.Pending()) HandleSignals();
   if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) Draw();
 }
 
-// True when input is waiting; a negative timeout waits for good.
-bool TerminalHost::WaitForInput(std::int64_t timeout_us) {
+// A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
+// there, or every later wait would return at once.
+TerminalHost::Woken TerminalHost::WaitForInput(std::int64_t timeout_us) {
   pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(timeout_us / 1000000),
                          static_cast<long>(timeout_us % 1000000 * 1000)};
-  if (ppoll(fds, 2, timeout_us < 0 ? nullptr : &timeout, nullptr) <= 0) return false;
-  if (fds[0].revents & POLLIN) return true;
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw TerminalLost();
-  return false;
+  if (ppoll(fds, 2, timeout_us < 0 ? nullptr : &timeout, nullptr) <= 0) return {};
+  const Woken woken{(fds[0].revents & POLLIN) != 0, (fds[1].revents & POLLIN) != 0};
+  if (!woken.input && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw TerminalLost();
+  return woken;
 }
 
 void TerminalHost::ReadInput() {
@@ -165,13 +169,14 @@ void TerminalHost::WaitForRoom() {
     WriteAll(TooSmallNotice(size_));
     bool changed = false;
     while (!changed && !broke_off_) {
-      if (WaitForInput(-1)) ReadInput();
+      const Woken woken = WaitForInput(-1);
+      if (woken.input) ReadInput();
       decoder_.keys().clear();
       if (decoder_.TakeBreak()) {
         broke_off_ = break_pending_ = true;
         ++breaks_;
       }
-      if (signals_.Pending()) {
+      if (woken.signal || signals_.Pending()) {
         if (signals_.Take().continued) raw_mode::Retake();
         MeasureTerminal();
         changed = true;

@@ -70,12 +70,16 @@ class TerminalHost : public Host {
   std::int64_t MonotonicUs() const;
   bool BlinkVisible() const;
   void Pump(std::int64_t timeout_us);
-  bool WaitForInput(std::int64_t timeout_us);
+  struct Woken {
+    bool input = false;   // bytes to read
+    bool signal = false;  // a noted signal came
+  };
+  Woken WaitForInput(std::int64_t timeout_us);
   void ReadInput();
   void HandleSignals();
   void MeasureTerminal();
   void WaitForRoom();
-  void Draw();
+  bool Draw();
   void WriteAll(const std::string& bytes);
 
   Options options_;

@@ -87,7 +87,6 @@ class TerminalHostTest : public ::testing::Test {
     return t;
   }
   std::string SlaveName() const { return ttyname(slave_); }
-  int slave_fd() const { return slave_; }
   void HangUp() {
     close(master_);
     master_ = -1;
@@ -146,8 +145,9 @@ TEST_F(TerminalHostTest, RawWhileRunningGivenBackExactlyAfterwards) {
   EXPECT_TRUE(SameSettings(Settings(), before_));
 }
 
-// The ends no destructor sees: a child process takes the terminal and dies.
-TEST_F(TerminalHostTest, FatalSignalsAndCrashesGiveTheTerminalBack) {
+// The ends no destructor sees: a child takes the terminal and dies. No thread of the fixture
+// runs here, as fork(2) wants.
+TEST(TerminalHostEnds, FatalSignalsAndCrashesGiveTheTerminalBack) {
   const struct {
     const char* name;
     void (*die)();
@@ -163,20 +163,35 @@ TEST_F(TerminalHostTest, FatalSignalsAndCrashesGiveTheTerminalBack) {
       {"SIGTERM", [] { raise(SIGTERM); }},
   };
   for (const auto& c : cases) {
+    int master = -1, slave = -1;
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    termios before;
+    tcgetattr(slave, &before);
     const pid_t child = fork();
     if (child == 0) {
-      Start();
-      host_->Present(Picture(), {});
+      TerminalHost::Options options;
+      options.in_fd = options.out_fd = slave;
+      options.log_stderr = false;
+      TerminalHost host(options);
+      host.Present(Picture(), {});
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, STDERR_FILENO);  // the sanitizers' reports of the crash are expected
       c.die();
       _exit(0);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    char drain[4096];
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) (void)!read(master, drain, sizeof drain);
+    }
     EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << c.name << ": it died";
-    EXPECT_TRUE(SameSettings(Settings(), before_)) << c.name;
-    tcsetattr(slave_fd(), TCSANOW, &before_);
+    termios after;
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(SameSettings(after, before)) << c.name;
+    close(slave);
+    close(master);
   }
 }
 
