@@ -213,9 +213,7 @@ TEST_F(TerminalHostTest, KeysArriveDecoded) {
   Start();
   Type("q");
   EXPECT_EQ(NextKey(), "q");
-  Type("\x1b[1;");
-  std::this_thread::sleep_for(5ms);
-  Type("5D");
+  Type("\x1b[1;5D");  // sequences cut between reads are the decoder's own tests
   EXPECT_EQ(NextKey(), keys::kCtrlLeft);
   Type("\x1b");
   EXPECT_EQ(NextKey(), keys::kEscape) << "a lone Escape, after its timeout";
