@@ -33,10 +33,10 @@ class Renderer {
   int left() const { return left_; }
 
  private:
-  // What one cell looks like: a code page 437 code (blanks all as 32) and its colours.
-  // A blank's foreground does not show, so it never causes a change.
   // A foreground that does not matter: blanks take whatever the pen has.
   static constexpr int kAnyColour = -2;
+  // What one cell looks like: a code page 437 code (blanks all as 32) and its colours.
+  // A blank's foreground does not show, so it never causes a change.
   struct Look {
     std::uint8_t code = ' ';
     std::int8_t fg = kDefaultColour;
