@@ -10,6 +10,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "host/terminal/terminal_traits.h"
 
 namespace gormelax {
 
@@ -84,17 +85,16 @@ class EmulatedTerminal {
   static int Colour(VTermColor colour) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return kDefault;
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
-      constexpr int kPcFromAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
       const int idx = colour.indexed.idx;
-      return idx < 16 ? kPcFromAnsi[idx & 7] + (idx & 8) : kForeign;
+      for (int pc = 0; pc < 16 && idx < 16; ++pc) {
+        if (AnsiIndex(pc) + (pc & 8) == idx) return pc;
+      }
+      return kForeign;
     }
-    constexpr unsigned kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
-                                   0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                   0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
     const unsigned rgb =
         (unsigned{colour.rgb.red} << 16) | (unsigned{colour.rgb.green} << 8) | colour.rgb.blue;
-    for (int i = 0; i < 16; ++i) {
-      if (kRgb[i] == rgb) return i;
+    for (int pc = 0; pc < 16; ++pc) {
+      if (PcColourRgb(pc) == rgb) return pc;
     }
     return kForeign;
   }

@@ -207,10 +207,7 @@ class Ncurses {
 
  private:
   static int Pair(int fg, int bg) { return 1 + bg * 16 + fg; }
-  static short Curses(int pc) {
-    constexpr short kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return static_cast<short>(kAnsi[pc & 7] + (pc & 8));
-  }
+  static short Curses(int pc) { return static_cast<short>(AnsiIndex(pc) + (pc & 8)); }
   std::string Take() {
     std::fflush(file_);
     struct stat st;

@@ -8,7 +8,6 @@ namespace {
 constexpr unsigned kRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-// The PC counts blue as 1 and red as 4; ANSI the other way round.
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void AppendRgb(std::string& out, const char* prefix, int colour) {
@@ -19,6 +18,13 @@ void AppendRgb(std::string& out, const char* prefix, int colour) {
 }
 
 }  // namespace
+
+unsigned PcColourRgb(int colour) {
+  return kRgb[colour & 15];
+}
+int AnsiIndex(int colour) {
+  return kAnsi[colour & 7];
+}
 
 TerminalTraits TraitsFromEnvironment(const char* colorterm, const char* term, const char* tmux) {
   TerminalTraits traits;
