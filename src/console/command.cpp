@@ -16,7 +16,8 @@ void Console::RunCommand(std::string_view command) {
   state_.cursor_visible = true;
   Present();
   CursorState cursor{state_.row, std::min(state_.column, kColumns), true};
-  const CommandStatus status = host_.RunCommand(std::string(command), grid_, cursor);
+  host_.PollKeys(keys_);
+  const CommandStatus status = host_.RunCommand(std::string(command), grid_, cursor, keys_);
   if (status == CommandStatus::kOutOfMemory)
     throw ConsoleError(kOutOfMemory, static_cast<int>(Place::kRunCommand));
   if (status == CommandStatus::kCannotStart) IllegalFunctionCall(Place::kRunCommand);

@@ -55,8 +55,10 @@ class Host {
   virtual void SilenceSpeaker() = 0;
 
   // Runs a command line through the system's interpreter. What it writes lands in the grid;
-  // the cursor comes back where the command left it.
-  virtual CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor) = 0;
+  // the cursor comes back where the command left it. The keys typed ahead are the command's
+  // to read, as from a keyboard buffer the two share; what it leaves stays for the game.
+  virtual CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                                   KeyBuffer& typed_ahead) = 0;
 };
 
 }  // namespace gormelax

@@ -62,6 +62,7 @@ CommandStatus RunInPseudoTerminal(const std::string& command, Grid& grid, Cursor
   const auto to_screen = [&](std::string_view bytes) { mirror.Write(bytes); };
   const auto to_command = [&](std::string_view bytes) { WriteAll(child.master_fd, bytes); };
 
+  to_command(io.typed_ahead);
   int input = io.input_fd;
   bool output_open = true;
   bool exited = false;

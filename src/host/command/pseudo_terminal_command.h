@@ -23,6 +23,8 @@ struct CommandIo {
   // The child's working directory, where the music lives; empty or missing keeps ours.
   std::filesystem::path data;
   std::string shell = "/bin/sh";
+  // Bytes of keys typed before the command started; it reads them first.
+  std::string typed_ahead;
 };
 
 inline constexpr int kPresentEveryMs = 20;

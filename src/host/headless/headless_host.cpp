@@ -130,12 +130,16 @@ std::string HeadlessHost::NextKeyForCommand() {
   return script_[next_key_++].key;
 }
 
-CommandStatus HeadlessHost::RunCommand(const std::string& command, Grid& grid,
-                                       CursorState& cursor) {
+CommandStatus HeadlessHost::RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                                       KeyBuffer& typed_ahead) {
   commands_.push_back(command);
   idle_polls_ = 0;
   if (command_handler) return command_handler(command, grid, cursor);
-  (void)NextKeyForCommand();
+  if (!typed_ahead.empty()) {
+    typed_ahead.pop_front();
+  } else {
+    (void)NextKeyForCommand();
+  }
   return CommandStatus::kRan;
 }
 

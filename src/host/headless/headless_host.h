@@ -61,8 +61,8 @@ class HeadlessHost : public Host {
   // ...or once every scripted key has been read and this much virtual time has passed.
   void StopWhenScriptDone(std::int64_t settle_us = 0);
 
-  // The command interpreter. By default a command waits for the next scripted key and
-  // swallows it, as the title music player does.
+  // The command interpreter. By default a command takes one key, typed ahead or the next
+  // scripted one, as the title music player does.
   std::function<CommandStatus(const std::string&, Grid&, CursorState&)> command_handler;
   // Called on every presentation, for traces.
   std::function<void(const Grid&, const CursorState&)> on_present;
@@ -94,7 +94,8 @@ class HeadlessHost : public Host {
   void Present(const Grid& grid, const CursorState& cursor) override;
   void QueueNote(const Note& note) override { notes_.push_back(note); }
   void SilenceSpeaker() override { silences_.push_back(now_us_); }
-  CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor) override;
+  CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                           KeyBuffer& typed_ahead) override;
 
   // Takes the next scripted key, letting virtual time pass until it is due; for command
   // handlers that read keys.

@@ -1,52 +1,55 @@
-// A first, plain terminal host: raw mode, a full repaint per presentation.
 #include "host/terminal/terminal_host.h"
 
 #include <poll.h>
-#include <unistd.h>
+#include <time.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <ctime>
-#include <string>
-#include <thread>
 
 #include "console/cp437.h"
+#include "host/command/pseudo_terminal_command.h"
 
 namespace gormelax {
 namespace {
-constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void WriteAll(const std::string& s) {
-  std::size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t n = ::write(STDOUT_FILENO, s.data() + done, s.size() - done);
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
-  }
+TerminalTraits TraitsOf(const TerminalHost::Options& options) {
+  if (options.traits) return *options.traits;
+  return TraitsFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
 }
+
+// A key as the bytes a terminal sends for it, for a command that reads keys typed before it
+// started; a key without a character is an Escape to it.
+std::string KeyBytes(const std::string& key) {
+  if (key.size() != 1) return "\x1b";
+  const auto code = static_cast<std::uint8_t>(key[0]);
+  if (code < 0x80) return key;
+  std::string utf8;
+  AppendUtf8(utf8, Cp437ToUnicode(code));
+  return utf8;
+}
+
 }  // namespace
 
-TerminalHost::TerminalHost() {
-  tcgetattr(STDIN_FILENO, &saved_);
-  termios raw = saved_;
-  cfmakeraw(&raw);
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  WriteAll("\x1b[?25l\x1b[2J");
+TerminalHost::TerminalHost(const Options& options)
+    : options_(options), session_(options.in_fd, options.out_fd), renderer_(TraitsOf(options)) {
+  if (options.log_stderr) log_.emplace();
+  MeasureTerminal();
 }
 
-TerminalHost::~TerminalHost() {
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  WriteAll("\x1b[0m\x1b[?25h\x1b[26;1H\r\n");
+std::int64_t TerminalHost::MonotonicUs() const {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
 }
 
+// The game's clock stands still while the terminal is too small.
 std::int64_t TerminalHost::NowUs() {
-  using namespace std::chrono;
-  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+  return MonotonicUs() - paused_us_;
 }
 
-void TerminalHost::SleepUntilUs(std::int64_t deadline_us) {
-  const std::int64_t now = NowUs();
-  if (deadline_us > now) std::this_thread::sleep_for(std::chrono::microseconds(deadline_us - now));
+bool TerminalHost::BlinkVisible() const {
+  return MonotonicUs() / kBlinkHalfPeriodUs % 2 == 0;
 }
 
 TimeOfDay TerminalHost::LocalTime() {
@@ -57,48 +60,189 @@ TimeOfDay TerminalHost::LocalTime() {
   return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
 }
 
+void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
+  grid_ = grid;
+  cursor_ = cursor;
+  presented_ = true;
+  if (signals_.Pending()) HandleSignals();
+  if (Draw()) drew_since_poll_ = true;
+}
+
+// One write for everything that changed; false when nothing had to be sent.
+bool TerminalHost::Draw() {
+  if (!HasRoomForGrid(size_)) return false;
+  out_.clear();
+  if (needs_clear_) renderer_.Clear(out_);
+  needs_clear_ = false;
+  blink_visible_ = BlinkVisible();
+  renderer_.Render(grid_, cursor_, blink_visible_, out_);
+  if (out_.empty()) return false;
+  WriteAll(out_);
+  return true;
+}
+
 void TerminalHost::PollKeys(KeyBuffer& keys) {
-  pollfd p{STDIN_FILENO, POLLIN, 0};
-  while (::poll(&p, 1, keys.empty() ? 1 : 0) > 0) {
-    char c;
-    if (::read(STDIN_FILENO, &c, 1) != 1) std::exit(1);
-    if (c == 3) {
-      break_pending_ = true;
-    } else {
-      keys.push_back(std::string(1, c == '\n' ? '\r' : c == 127 ? '\b' : c));
-    }
+  // The game's key loops poll without pause; once polls keep finding nothing, each one waits
+  // a little for input, which still answers a key the moment it comes.
+  still_polls_ = drew_since_poll_ ? 0 : still_polls_ + 1;
+  drew_since_poll_ = false;
+  const bool idle = idle_polls_ >= kIdlePollsBeforeWait && decoder_.keys().empty();
+  const bool still = idle && still_polls_ >= kStillPollsBeforeLongWait;
+  Pump(still ? kStillWaitUs : idle ? kIdleWaitUs : 0);
+  if (decoder_.keys().empty() && !break_pending_) {
+    ++idle_polls_;
+    return;
+  }
+  idle_polls_ = 0;
+  still_polls_ = 0;
+  for (std::string& key : decoder_.keys()) keys.push_back(std::move(key));
+  decoder_.keys().clear();
+}
+
+// Cut short only by a break that comes during the sleep; one already waiting is the
+// caller's to take.
+void TerminalHost::SleepUntilUs(std::int64_t deadline_us) {
+  idle_polls_ = 0;
+  const int breaks_before = breaks_;
+  for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
+    Pump(deadline_us - now);
   }
 }
 
 bool TerminalHost::TakeBreak() {
-  const bool b = break_pending_;
+  const bool pressed = break_pending_;
   break_pending_ = false;
-  return b;
+  return pressed;
 }
 
-void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
-  std::string out = "\x1b[H";
-  for (int r = 0; r < kRows; ++r) {
-    out += "\x1b[" + std::to_string(r + 1) + ";1H";
-    for (const Cell& cell : grid[r]) {
-      const int fg = Foreground(cell.attribute), bg = Background(cell.attribute);
-      out += "\x1b[0;" + std::string(fg >= 8 ? "1;" : "") + std::to_string(30 + kAnsi[fg % 8]) +
-             ";" + std::to_string(40 + kAnsi[bg]) + "m";
-      AppendUtf8(out, Cp437ToUnicode(cell.character));
+// Waits up to timeout_us for input or a signal, and no longer than the next blink toggle or
+// the Escape timeout; then handles whatever came.
+void TerminalHost::Pump(std::int64_t timeout_us) {
+  const std::int64_t now = MonotonicUs();
+  std::int64_t until = now + timeout_us;
+  if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
+  if (presented_ && renderer_.HasBlinkingCells()) {
+    until = std::min(until, (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
+  }
+  const Woken woken = WaitForInput(std::max<std::int64_t>(0, until - now));
+  if (woken.input) ReadInput();
+  decoder_.Settle(MonotonicUs());
+  if (decoder_.TakeBreak()) {
+    break_pending_ = true;
+    ++breaks_;
+  }
+  if (woken.signal || signals_.Pending()) HandleSignals();
+  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) Draw();
+}
+
+// A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
+// there, or every later wait would return at once.
+TerminalHost::Woken TerminalHost::WaitForInput(std::int64_t timeout_us) {
+  pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
+  const timespec timeout{static_cast<time_t>(timeout_us / 1000000),
+                         static_cast<long>(timeout_us % 1000000 * 1000)};
+  if (ppoll(fds, 2, timeout_us < 0 ? nullptr : &timeout, nullptr) <= 0) return {};
+  const Woken woken{(fds[0].revents & POLLIN) != 0, (fds[1].revents & POLLIN) != 0};
+  if (!woken.input && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) throw TerminalLost();
+  return woken;
+}
+
+void TerminalHost::ReadInput() {
+  char buffer[4096];
+  const ssize_t n = read(options_.in_fd, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicUs());
+  } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    throw TerminalLost();  // end of file, or the line hung up
+  }
+}
+
+void TerminalHost::HandleSignals() {
+  const SignalWatch::Events events = signals_.Take();
+  if (events.continued) raw_mode::Retake();
+  if (events.resized || events.continued) MeasureTerminal();
+  if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
+  if (needs_clear_ && presented_) Draw();
+}
+
+// A new size, or a terminal that may have been scribbled on: clear it and draw it all again.
+void TerminalHost::MeasureTerminal() {
+  size_ = QueryTerminalSize(options_.out_fd);
+  renderer_.SetTerminalSize(size_.rows, size_.columns);
+  raw_mode::SetLastRow(std::min(renderer_.top() + kRows - 1, size_.rows));
+  needs_clear_ = true;
+}
+
+// Shows what size the game needs until the terminal has it. The game's time stands still
+// meanwhile, and keys typed blind are dropped; Ctrl+C breaks off the wait.
+void TerminalHost::WaitForRoom() {
+  const std::int64_t start = MonotonicUs();
+  while (!HasRoomForGrid(size_) && !broke_off_) {
+    WriteAll(TooSmallNotice(size_));
+    bool changed = false;
+    while (!changed && !broke_off_) {
+      const Woken woken = WaitForInput(-1);
+      if (woken.input) ReadInput();
+      decoder_.keys().clear();
+      if (decoder_.TakeBreak()) {
+        broke_off_ = break_pending_ = true;
+        ++breaks_;
+      }
+      if (woken.signal || signals_.Pending()) {
+        if (signals_.Take().continued) raw_mode::Retake();
+        MeasureTerminal();
+        changed = true;
+      }
     }
   }
-  out += "\x1b[" + std::to_string(cursor.row) + ";" + std::to_string(cursor.column) + "H";
-  out += cursor.visible ? "\x1b[?25h" : "\x1b[?25l";
-  WriteAll(out);
+  paused_us_ += MonotonicUs() - start;
+  needs_clear_ = true;
 }
 
-CommandStatus TerminalHost::RunCommand(const std::string& command, Grid&, CursorState&) {
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  const int rc = std::system(("/bin/sh -c '" + command + "'").c_str());
-  termios raw = saved_;
-  cfmakeraw(&raw);
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  return rc == -1 ? CommandStatus::kCannotStart : CommandStatus::kRan;
+// Note times are on the speaker's clock, which does not stand still while the terminal is too
+// small.
+void TerminalHost::QueueNote(const Note& note) {
+  Note on_speaker_clock = note;
+  on_speaker_clock.start_us += paused_us_;
+  speaker_.Play(on_speaker_clock);
+}
+
+// The command runs in a terminal of its own whose output lands in the grid, so the picture
+// stays the game's; the keys typed meanwhile are passed on to it raw.
+CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                                       KeyBuffer& typed_ahead) {
+  CommandIo io;
+  io.input_fd = options_.in_fd;
+  io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
+  io.helpers = directories_.helpers;
+  io.data = directories_.data;
+  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
+  typed_ahead.clear();
+  for (const std::string& key : decoder_.keys()) io.typed_ahead += KeyBytes(key);
+  decoder_.keys().clear();
+  // A sound card without a mixer serves one program at a time.
+  speaker_.Close();
+  const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
+  speaker_.Open();
+  idle_polls_ = 0;
+  MeasureTerminal();
+  if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
+  return status;
+}
+
+void TerminalHost::WriteAll(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(options_.out_fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EAGAIN) {
+      pollfd out{options_.out_fd, POLLOUT, 0};
+      poll(&out, 1, -1);
+    } else if (n == 0 || errno != EINTR) {
+      throw TerminalLost();
+    }
+  }
 }
 
 }  // namespace gormelax

@@ -1,18 +1,56 @@
 // The host a player runs: the game in the terminal it was started from.
 #pragma once
 
-#include <termios.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "console/host.h"
+#include "host/audio/speaker.h"
+#include "host/command/game_directories.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/raw_mode.h"
+#include "host/terminal/renderer.h"
+#include "host/terminal/signals.h"
+#include "host/terminal/stderr_log.h"
+#include "host/terminal/terminal_size.h"
 
 namespace gormelax {
 
+// The terminal hung up, reached end of file or refused a write: the program ends.
+class TerminalLost : public std::runtime_error {
+ public:
+  TerminalLost() : std::runtime_error("the terminal has gone away") {}
+};
+
 // Takes the terminal over on construction and gives it back, exactly as it was, on
-// destruction.
+// destruction; the signal handlers give it back on the other ways out.
 class TerminalHost : public Host {
  public:
-  TerminalHost();
-  ~TerminalHost() override;
+  // Empty polls in a row after which a poll waits for input, and for how long at most. The
+  // headless host lets its virtual time pass the same way.
+  static constexpr int kIdlePollsBeforeWait = 8;
+  static constexpr std::int64_t kIdleWaitUs = 2000;
+  // Once the picture has also stood still for this many such polls, the game is only
+  // waiting for a key, and a poll waits longer; a key still wakes it at once.
+  static constexpr int kStillPollsBeforeLongWait = 25;
+  static constexpr std::int64_t kStillWaitUs = 50000;
+  // VGA text blinks 32 frames on, 32 off, at 70 frames a second.
+  static constexpr std::int64_t kBlinkHalfPeriodUs = 457143;
+
+  struct Options {
+    int in_fd = STDIN_FILENO;
+    int out_fd = STDOUT_FILENO;
+    bool log_stderr = true;                // keep stderr off the screen while the game runs
+    std::optional<TerminalTraits> traits;  // from the environment when not given
+  };
+
+  TerminalHost() : TerminalHost(Options{}) {}
+  explicit TerminalHost(const Options& options);
+  ~TerminalHost() override = default;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
@@ -22,13 +60,54 @@ class TerminalHost : public Host {
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   void Present(const Grid& grid, const CursorState& cursor) override;
-  void QueueNote(const Note&) override {}
-  void SilenceSpeaker() override {}
-  CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor) override;
+  void QueueNote(const Note& note) override;
+  void SilenceSpeaker() override { speaker_.Silence(); }
+  CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                           KeyBuffer& typed_ahead) override;
+
+  // Where stderr goes meanwhile; empty when it is left alone.
+  std::string stderr_path() const { return log_ ? log_->path() : ""; }
 
  private:
-  termios saved_{};
+  std::int64_t MonotonicUs() const;
+  bool BlinkVisible() const;
+  void Pump(std::int64_t timeout_us);
+  struct Woken {
+    bool input = false;   // bytes to read
+    bool signal = false;  // a noted signal came
+  };
+  Woken WaitForInput(std::int64_t timeout_us);
+  void ReadInput();
+  void HandleSignals();
+  void MeasureTerminal();
+  void WaitForRoom();
+  bool Draw();
+  void WriteAll(const std::string& bytes);
+
+  Options options_;
+  SignalWatch signals_;
+  raw_mode::Session session_;
+  std::optional<StderrLog> log_;
+  Speaker speaker_;
+  GameDirectories directories_ = FindGameDirectories(RunningExecutable());
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  TerminalSize size_;
+  // Set by Ctrl+C while waiting for a larger terminal: the player wants out, so the game is
+  // no longer held for room, only kept off the screen.
+  bool broke_off_ = false;
   bool break_pending_ = false;
+  int breaks_ = 0;  // Ctrl+C presses so far
+  bool needs_clear_ = true;
+  bool presented_ = false;
+  bool blink_visible_ = true;
+  int idle_polls_ = 0;
+  int still_polls_ = 0;
+  bool drew_since_poll_ = false;
+  std::int64_t paused_us_ = 0;  // time the game stood still, waiting for room
+  Grid grid_{};
+  CursorState cursor_{};
+  std::string out_;
 };
 
 }  // namespace gormelax

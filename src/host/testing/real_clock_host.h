@@ -35,7 +35,8 @@ class RealClockHost : public Host {
   }
   void QueueNote(const Note& note) override { on_note(note); }
   void SilenceSpeaker() override { on_silence(); }
-  CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor) override {
+  CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                           KeyBuffer&) override {
     return on_command(command, grid, cursor);
   }
 

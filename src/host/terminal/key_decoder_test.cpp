@@ -1,0 +1,232 @@
+#include "host/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+
+namespace gormelax {
+namespace {
+
+using keys::Extended;
+
+std::string Show(const std::vector<std::string>& keys) {
+  std::string out;
+  for (const std::string& k : keys) {
+    out += "[";
+    for (unsigned char c : k) out += " " + std::to_string(c);
+    out += " ]";
+  }
+  return out;
+}
+
+// Feeds each chunk as one read, 1 ms apart, then lets the Escape timeout pass.
+std::vector<std::string> Decode(KeyDecoder& decoder, const std::vector<std::string>& reads) {
+  std::int64_t now = 1000000;
+  for (const std::string& bytes : reads) {
+    decoder.Feed(bytes, now);
+    decoder.Settle(now);
+    now += 1000;
+  }
+  decoder.Settle(now + KeyDecoder::kEscapeTimeoutUs);
+  std::vector<std::string> out(decoder.keys().begin(), decoder.keys().end());
+  decoder.keys().clear();
+  return out;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> reads;
+  std::vector<std::string> want;
+};
+
+const std::string kEsc = "\x1b";
+
+const Case kCases[] = {
+    // Characters.
+    {"letters keep their case", {"qQ 4"}, {"q", "Q", " ", "4"}},
+    {"CR is Enter", {"\r"}, {"\r"}},
+    {"LF is Enter", {"\n"}, {"\r"}},
+    {"CR LF is one Enter", {"\r\n"}, {"\r"}},
+    {"two CRs are two Enters", {"\r\r"}, {"\r", "\r"}},
+    {"DEL is Backspace", {"\x7f"}, {"\b"}},
+    {"BS is Backspace", {"\b"}, {"\b"}},
+    {"Tab", {"\t"}, {"\t"}},
+    {"Ctrl+A is code 1", {"\x01"}, {"\x01"}},
+    {"Ctrl+Space is 0,3", {std::string(1, '\0')}, {Extended(3)}},
+    // UTF-8 to code page 437.
+    {"e acute is 130", {"\xc3\xa9"}, {"\x82"}},
+    {"sharp s is 225", {"\xc3\x9f"}, {"\xe1"}},
+    {"box drawing is 205", {"\xe2\x95\x90"}, {"\xcd"}},
+    {"smiley is 1", {"\xe2\x98\xba"}, {"\x01"}},
+    {"no-break space is 255", {"\xc2\xa0"}, {"\xff"}},
+    {"euro sign has no code", {"\xe2\x82\xac", "a"}, {"a"}},
+    {"emoji has no code", {"\xf0\x9f\x98\x80", "a"}, {"a"}},
+    {"character split over reads", {"\xe2\x95", "\x90"}, {"\xcd"}},
+    {"stray continuation byte dropped", {"\x80z"}, {"z"}},
+    {"cut character dropped, next kept", {"\xc3z"}, {"z"}},
+    {"overlong slash dropped",
+     {"\xc0\xaf"
+      "a"},
+     {"a"}},
+    // Escape.
+    {"lone Escape after the timeout", {kEsc}, {"\x1b"}},
+    {"two Escapes", {kEsc + kEsc}, {"\x1b", "\x1b"}},
+    {"Alt+q is 0,16", {kEsc + "q"}, {Extended(16)}},
+    {"Alt+M is 0,50", {kEsc + "M"}, {Extended(50)}},
+    {"Alt+1 is 0,120", {kEsc + "1"}, {Extended(120)}},
+    {"Alt+punctuation has no code", {kEsc + "!", "a"}, {"a"}},
+    {"Escape then Tab", {kEsc + "\t"}, {"\x1b", "\t"}},
+    // Cursor keys, xterm's normal and application forms.
+    {"Up", {kEsc + "[A"}, {Extended(72)}},
+    {"Down", {kEsc + "[B"}, {Extended(80)}},
+    {"Right", {kEsc + "[C"}, {Extended(77)}},
+    {"Left", {kEsc + "[D"}, {Extended(75)}},
+    {"Up, application mode", {kEsc + "OA"}, {Extended(72)}},
+    {"Left, application mode", {kEsc + "OD"}, {Extended(75)}},
+    {"Home", {kEsc + "[H"}, {Extended(71)}},
+    {"End", {kEsc + "[F"}, {Extended(79)}},
+    {"Home, application mode", {kEsc + "OH"}, {Extended(71)}},
+    {"End, application mode", {kEsc + "OF"}, {Extended(79)}},
+    // Tilde forms.
+    {"Home, vt220", {kEsc + "[1~"}, {Extended(71)}},
+    {"Insert", {kEsc + "[2~"}, {Extended(82)}},
+    {"Delete", {kEsc + "[3~"}, {Extended(83)}},
+    {"End, vt220", {kEsc + "[4~"}, {Extended(79)}},
+    {"Page Up", {kEsc + "[5~"}, {Extended(73)}},
+    {"Page Down", {kEsc + "[6~"}, {Extended(81)}},
+    {"Home, rxvt", {kEsc + "[7~"}, {Extended(71)}},
+    {"End, rxvt", {kEsc + "[8~"}, {Extended(79)}},
+    // Function keys.
+    {"F1", {kEsc + "OP"}, {Extended(59)}},
+    {"F4", {kEsc + "OS"}, {Extended(62)}},
+    {"F1, vt220", {kEsc + "[11~"}, {Extended(59)}},
+    {"F5", {kEsc + "[15~"}, {Extended(63)}},
+    {"F6", {kEsc + "[17~"}, {Extended(64)}},
+    {"F10", {kEsc + "[21~"}, {Extended(68)}},
+    {"F11", {kEsc + "[23~"}, {Extended(133)}},
+    {"F12", {kEsc + "[24~"}, {Extended(134)}},
+    {"F1, Linux console", {kEsc + "[[A"}, {Extended(59)}},
+    {"F5, Linux console", {kEsc + "[[E"}, {Extended(63)}},
+    // Modifiers.
+    {"Ctrl+Left", {kEsc + "[1;5D"}, {Extended(115)}},
+    {"Ctrl+Right", {kEsc + "[1;5C"}, {Extended(116)}},
+    {"Ctrl+End", {kEsc + "[1;5F"}, {Extended(117)}},
+    {"Ctrl+End, tilde form", {kEsc + "[4;5~"}, {Extended(117)}},
+    {"Ctrl+End, rxvt", {kEsc + "[8^"}, {Extended(117)}},
+    {"Ctrl+Left, rxvt", {kEsc + "Od"}, {Extended(115)}},
+    {"Ctrl+Left, old xterm", {kEsc + "O5D"}, {Extended(115)}},
+    {"Ctrl+Home", {kEsc + "[1;5H"}, {Extended(119)}},
+    {"Ctrl+Page Down", {kEsc + "[6;5~"}, {Extended(118)}},
+    {"Shift+Left is Left", {kEsc + "[1;2D"}, {Extended(75)}},
+    {"Shift+Insert, rxvt", {kEsc + "[2$"}, {Extended(82)}},
+    {"Alt+Up", {kEsc + "[1;3A"}, {Extended(152)}},
+    {"Shift+F1", {kEsc + "[1;2P"}, {Extended(84)}},
+    {"Ctrl+F5", {kEsc + "[15;5~"}, {Extended(98)}},
+    {"Alt+F12", {kEsc + "[24;3~"}, {Extended(140)}},
+    {"Shift+Tab", {kEsc + "[Z"}, {Extended(15)}},
+    // The keypad in application mode gives its characters.
+    {"keypad 4", {kEsc + "Ot"}, {"4"}},
+    {"keypad Enter", {kEsc + "OM"}, {"\r"}},
+    // Sequences cut between reads are completed, never split into keys.
+    {"Up split after ESC", {kEsc, "[A"}, {Extended(72)}},
+    {"Up split after [", {kEsc + "[", "A"}, {Extended(72)}},
+    {"Ctrl+Left split in parameters", {kEsc + "[1;", "5D"}, {Extended(115)}},
+    {"F5 split byte by byte", {kEsc, "[", "1", "5", "~"}, {Extended(63)}},
+    {"SS3 split", {kEsc + "O", "P"}, {Extended(59)}},
+    // Sequences nobody maps are swallowed whole.
+    {"unknown tilde number", {kEsc + "[99~q"}, {"q"}},
+    {"unknown final", {kEsc + "[1;5Yq"}, {"q"}},
+    {"focus report", {kEsc + "[I" + kEsc + "[O" + "q"}, {"q"}},
+    {"private parameters", {kEsc + "[?1;2cq"}, {"q"}},
+    {"mouse report in SGR form", {kEsc + "[<0;12;5Mq"}, {"q"}},
+    {"colon sub-parameters", {kEsc + "[1:5Dq"}, {"q"}},
+    {"overlong parameter run", {kEsc + "[" + std::string(200, '1') + "Aq"}, {"q"}},
+    {"F13 swallowed", {kEsc + "[25~q"}, {"q"}},
+    {"Shift+F2, old xterm", {kEsc + "O2Q"}, {Extended(85)}},
+    {"cut CSI at the timeout", {kEsc + "[1;"}, {}},
+    {"ESC O at the timeout is Alt+O", {kEsc + "O"}, {Extended(24)}},
+    {"control byte ends a sequence", {kEsc + "[1\tq"}, {"\t", "q"}},
+    {"Escape ends a sequence and starts one", {kEsc + "[1" + kEsc + "[B"}, {Extended(80)}},
+};
+
+TEST(KeyDecoder, TableOfByteSequences) {
+  for (const Case& c : kCases) {
+    KeyDecoder decoder;
+    const auto got = Decode(decoder, c.reads);
+    EXPECT_EQ(Show(got), Show(c.want)) << c.name;
+    EXPECT_FALSE(decoder.TakeBreak()) << c.name;
+    for (const std::string& key : got) EXPECT_TRUE(IsValidKey(key)) << c.name;
+  }
+}
+
+TEST(KeyDecoder, CtrlCIsTheBreakAnywhere) {
+  struct BreakCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> want;
+  };
+  const BreakCase cases[] = {
+      {"alone", "\x03", {}},
+      {"between keys",
+       "a\x03"
+       "b",
+       {"a", "b"}},
+      {"inside a sequence",
+       kEsc + "[1;\x03"
+              "5D",
+       {"5", "D"}},
+      {"after Escape", kEsc + "\x03", {"\x1b"}},
+      {"inside a character", "\xe2\x03", {}},
+  };
+  for (const BreakCase& c : cases) {
+    KeyDecoder decoder;
+    EXPECT_EQ(Show(Decode(decoder, {c.bytes})), Show(c.want)) << c.name;
+    EXPECT_TRUE(decoder.TakeBreak()) << c.name;
+    EXPECT_FALSE(decoder.TakeBreak()) << c.name << ": reported once";
+  }
+}
+
+TEST(KeyDecoder, LoneEscapeWaitsForTheTimeoutOnly) {
+  KeyDecoder decoder;
+  decoder.Feed(kEsc, 0);
+  ASSERT_TRUE(decoder.SettleAtUs().has_value());
+  EXPECT_EQ(*decoder.SettleAtUs(), KeyDecoder::kEscapeTimeoutUs);
+  decoder.Settle(KeyDecoder::kEscapeTimeoutUs - 1);
+  EXPECT_TRUE(decoder.keys().empty()) << "too early";
+  decoder.Settle(KeyDecoder::kEscapeTimeoutUs);
+  ASSERT_EQ(decoder.keys().size(), 1u);
+  EXPECT_EQ(decoder.keys().front(), "\x1b");
+  EXPECT_FALSE(decoder.SettleAtUs().has_value());
+}
+
+TEST(KeyDecoder, TimeoutCountsFromTheLastByte) {
+  KeyDecoder decoder;
+  decoder.Feed(kEsc + "[1", 0);
+  decoder.Feed(";5", KeyDecoder::kEscapeTimeoutUs - 1000);
+  decoder.Settle(KeyDecoder::kEscapeTimeoutUs + 1000);
+  decoder.Feed("D", KeyDecoder::kEscapeTimeoutUs + 2000);
+  EXPECT_EQ(Show({decoder.keys().begin(), decoder.keys().end()}), Show({Extended(115)}));
+}
+
+TEST(KeyDecoder, LineFeedLongAfterReturnIsItsOwnEnter) {
+  KeyDecoder decoder;
+  decoder.Feed("\r", 0);
+  decoder.Feed("\n", 10 * KeyDecoder::kEscapeTimeoutUs);
+  EXPECT_EQ(decoder.keys().size(), 2u);
+}
+
+TEST(KeyDecoder, ValidKeys) {
+  EXPECT_TRUE(IsValidKey("a"));
+  EXPECT_TRUE(IsValidKey(Extended(75)));
+  EXPECT_FALSE(IsValidKey(""));
+  EXPECT_FALSE(IsValidKey(std::string(1, '\0')));
+  EXPECT_FALSE(IsValidKey(Extended(0)));
+  EXPECT_FALSE(IsValidKey(Extended(200)));
+  EXPECT_FALSE(IsValidKey("ab"));
+}
+
+}  // namespace
+}  // namespace gormelax

@@ -1,0 +1,153 @@
+#include "host/terminal/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gormelax {
+namespace {
+
+static_assert(sizeof(Grid) == kRows * kColumns * sizeof(Cell), "a grid is one block of cells");
+// Below this a frame is not worth drawing in other ways too.
+constexpr std::size_t kOtherWaysWorthTrying = 100;
+
+}  // namespace
+
+void Renderer::SetTerminalSize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  top_ = 1 + std::max(0, (rows - kRows) / 2);
+  left_ = 1 + std::max(0, (columns - kColumns) / 2);
+  drawn_ = false;
+}
+
+void Renderer::Clear(std::string& out) {
+  out += "\x1b[0m\x1b[H\x1b[2J";
+  for (auto& row : terminal_.shown) row.fill(Look{});
+  terminal_.pen = Pen{};
+  terminal_.cursor = {1, 1, true, true};
+  cursor_shown_ = -1;
+  drawn_ = false;
+}
+
+void Renderer::Want(const Grid& grid, bool blink_visible) {
+  blinking_cells_ = 0;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const Cell& cell = grid[r][c];
+      Look& want = wanted_[r][c];
+      const bool blinks = Blinks(cell.attribute);
+      blinking_cells_ += blinks ? 1 : 0;
+      const bool blank =
+          cell.character == 0 || cell.character == 0xFF || (blinks && !blink_visible);
+      want.code = blank ? ' ' : cell.character;
+      want.fg = static_cast<std::int8_t>(Foreground(cell.attribute));
+      want.bg = static_cast<std::int8_t>(Background(cell.attribute));
+    }
+  }
+}
+
+void Renderer::Render(const Grid& grid, const CursorState& cursor, bool blink_visible,
+                      std::string& out) {
+  const bool blink_changed = blink_visible != last_blink_visible_ && blinking_cells_ > 0;
+  // The common case, a poll with nothing new: one memcmp of the grid.
+  if (drawn_ && !blink_changed && cursor == last_cursor_ &&
+      std::memcmp(&grid, &last_grid_, sizeof grid) == 0) {
+    return;
+  }
+  Want(grid, blink_visible);
+  Attempt best = terminal_;
+  std::string frame = Try(false, false, best);
+  if (frame.size() > kOtherWaysWorthTrying) {
+    const bool can_clear = traits_.background_erase && rows_ == kRows && columns_ == kColumns;
+    for (int way = 1; way < (can_clear ? 4 : 2); ++way) {
+      Attempt other = terminal_;
+      std::string bytes = Try(way >= 2, way % 2 == 1, other);
+      if (bytes.size() < frame.size()) {
+        frame.swap(bytes);
+        best = other;
+      }
+    }
+  }
+  best.pass = Pass{};
+  terminal_ = best;
+  out += frame;
+  PlaceCursor(cursor, out);
+  drawn_ = true;
+  last_grid_ = grid;
+  last_cursor_ = cursor;
+  last_blink_visible_ = blink_visible;
+}
+
+// One way of drawing the frame: in reading order or in passes by colour, on the terminal
+// as it is or cleared first in the commonest background of the blanks.
+std::string Renderer::Try(bool clear_first, bool by_colour, Attempt& t) const {
+  std::string out;
+  if (clear_first) {
+    int count[8] = {};
+    for (const auto& row : wanted_) {
+      for (const Look& look : row) count[look.bg] += look.code == ' ' ? 1 : 0;
+    }
+    const int bg = static_cast<int>(std::max_element(count, count + 8) - count);
+    SetPen(t, kAnyColour, bg, out);
+    out += "\x1b[2J";
+    const Look blank{' ', static_cast<std::int8_t>(t.pen.fg), static_cast<std::int8_t>(bg)};
+    for (auto& row : t.shown) row.fill(blank);
+  }
+  if (!by_colour) {
+    Draw(t, out);
+    return out;
+  }
+  for (const Pass& pass : PassesByColour(t)) {
+    t.pass = pass;
+    Draw(t, out);
+  }
+  return out;
+}
+
+// One pass for each pen among the glyphs that change, in the order they first appear. Blanks
+// go with the first pass in their background, or first of all in a pass of their own.
+std::vector<Renderer::Pass> Renderer::PassesByColour(const Attempt& t) const {
+  std::vector<Pass> passes;
+  bool blanks[8] = {};
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const Look& want = wanted_[r][c];
+      if (Same(want, t.shown[r][c])) continue;
+      if (want.code == ' ') {
+        blanks[want.bg] = true;
+      } else if (std::none_of(passes.begin(), passes.end(),
+                              [&](const Pass& p) { return p.fg == want.fg && p.bg == want.bg; })) {
+        passes.push_back({false, want.fg, want.bg, false});
+      }
+    }
+  }
+  for (int bg = 0; bg < 8; ++bg) {
+    if (!blanks[bg]) continue;
+    const auto it =
+        std::find_if(passes.begin(), passes.end(), [&](const Pass& p) { return p.bg == bg; });
+    if (it != passes.end()) {
+      it->blanks = true;
+    } else {
+      passes.insert(passes.begin(), {false, kAnyColour, bg, true});
+    }
+  }
+  return passes;
+}
+
+void Renderer::Draw(Attempt& t, std::string& out) const {
+  for (int r = 0; r < kRows; ++r) DrawRow(t, r, out);
+}
+
+void Renderer::PlaceCursor(const CursorState& cursor, std::string& out) {
+  if (cursor.visible) {
+    MoveTo(terminal_, std::clamp(cursor.row, 1, kRows) - 1,
+           std::clamp(cursor.column, 1, kColumns) - 1, out);
+    if (cursor_shown_ != 1) out += "\x1b[?25h";
+    cursor_shown_ = 1;
+  } else if (cursor_shown_ != 0) {
+    out += "\x1b[?25l";
+    cursor_shown_ = 0;
+  }
+}
+
+}  // namespace gormelax

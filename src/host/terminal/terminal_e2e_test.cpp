@@ -1,0 +1,282 @@
+// The real program in a real terminal (tmux), driven like a player: whatever way it ends,
+// the terminal's settings afterwards are the ones it had before.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gormelax {
+namespace {
+
+using namespace std::chrono_literals;
+
+// How the game in this tree is driven. Adjust these when its screens change.
+struct Step {
+  std::string key;         // tmux send-keys -l text
+  std::string then_shows;  // waited for before the next step; "" for none
+};
+struct Drive {
+  // Text on screen once the game waits for keys after starting.
+  std::string waiting_text;
+  // From there to the game's own end, and text of the picture it ends on.
+  std::vector<Step> ordinary_end;
+  std::string ending_text;
+  // Any key for "Hit any key to return to system".
+  std::string any_key;
+};
+// The monitor-type prompt, the title (whose music player waits for a key), the game menu and
+// its "4".
+const Drive kDrive = {"Moniter Type: ",
+                      {{"c", "Press Any Key To Begin"}, {" ", "GAME MENU"}, {"4", ""}},
+                      "GAME MENU",
+                      "x"};
+
+std::string Slurp(const std::string& path) {
+  std::stringstream s;
+  s << std::ifstream(path).rdbuf();
+  return s.str();
+}
+
+std::string Shell(const std::string& command, int* status = nullptr) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    const int s = pclose(p);
+    if (status) *status = s;
+  }
+  return out;
+}
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
+  for (auto end = std::chrono::steady_clock::now() + limit;
+       std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return done();
+}
+
+// One tmux server of its own running the game in a shell that records the terminal's
+// settings (stty -g) before and after, and the exit status.
+class GameInTmux {
+ public:
+  enum Mode { kScript, kInteractiveShell };
+  explicit GameInTmux(int columns = 80, int rows = 25, Mode mode = kScript) {
+    char dir[] = "/tmp/gormelax-e2e-XXXXXX";
+    dir_ = mkdtemp(dir);
+    socket_ = "gormelax-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count_);
+    const std::string game = "XDG_STATE_HOME=" + dir_ + "/state " GORMELAX_BINARY_DIR "/gormelax";
+    const std::string size = " -x " + std::to_string(columns) + " -y " + std::to_string(rows);
+    if (mode == kScript) {
+      const std::string script = "stty -g > " + dir_ + "/before; " + game + "; echo \\$? > " +
+                                 dir_ + "/rc; stty -g > " + dir_ + "/after; exec sleep 600";
+      Tmux("new-session -d" + size + " \"sh -c '" + script + "'\"");
+    } else {
+      Tmux("new-session -d" + size + " 'env PS1=$ bash --norc --noprofile -i'");
+      Literal("stty -g > " + dir_ + "/before");
+      Keys("Enter");
+      WaitFor([&] { return !Before().empty(); });
+      Literal(game);
+      Keys("Enter");
+    }
+  }
+  // After the game has ended in the interactive shell.
+  void FinishInteractive() {
+    Literal("stty -g > " + dir_ + "/after");
+    Keys("Enter");
+    WaitFor([&] { return !After().empty(); });
+  }
+  ~GameInTmux() {
+    Tmux("kill-server");
+    Shell("rm -rf '" + dir_ + "'");
+  }
+
+  std::string Tmux(const std::string& args) {
+    return Shell("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+  }
+  std::string Screen() { return Tmux("capture-pane -p"); }
+  bool Shows(const std::string& text) {
+    return WaitFor([&] { return Screen().find(text) != std::string::npos; });
+  }
+  void Keys(const std::string& tmux_keys) { Tmux("send-keys " + tmux_keys); }
+  void Literal(const std::string& text) { Tmux("send-keys -l '" + text + "'"); }
+  // The game: the only child of the pane's shell.
+  pid_t GamePid() {
+    const std::string shell = Tmux("display -p '#{pane_pid}'");
+    pid_t pid = 0;
+    WaitFor([&] {
+      std::istringstream(Slurp("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                               std::to_string(std::stoi(shell)) + "/children")) >>
+          pid;
+      return pid > 0;
+    });
+    return pid;
+  }
+  std::string PaneSettings() {
+    return Shell("stty -g < " + Tmux("display -p '#{pane_tty}'").substr(0, 64));
+  }
+  // The exit status, once the program has ended; "" if it has not.
+  std::string ExitStatus() {
+    WaitFor([&] { return !Slurp(dir_ + "/after").empty(); });
+    return Slurp(dir_ + "/rc");
+  }
+  std::string Before() { return Slurp(dir_ + "/before"); }
+  std::string After() { return Slurp(dir_ + "/after"); }
+  std::string Log() { return Slurp(dir_ + "/state/gormelax/stderr.log"); }
+
+ private:
+  static inline int count_ = 0;
+  std::string dir_;
+  std::string socket_;
+};
+
+void Started(GameInTmux& game) {
+  ASSERT_TRUE(game.Shows(kDrive.waiting_text)) << game.Screen() << game.Log();
+}
+
+void EndTheGamesWay(GameInTmux& game) {
+  for (const Step& step : kDrive.ordinary_end) {
+    game.Literal(step.key);
+    if (!step.then_shows.empty()) {
+      ASSERT_TRUE(game.Shows(step.then_shows)) << game.Screen();
+    }
+  }
+}
+
+void EndedWithSettingsRestored(GameInTmux& game, const std::string& status) {
+  EXPECT_EQ(game.ExitStatus(), status + "\n") << game.Log();
+  ASSERT_FALSE(game.Before().empty());
+  EXPECT_EQ(game.After(), game.Before()) << "stty -g after the program ended";
+}
+
+// A row of the pane, as text.
+std::string PaneRow(GameInTmux& game, int row) {
+  std::istringstream lines(game.Screen());
+  std::string line;
+  for (int r = 1; r <= row && std::getline(lines, line);) ++r;
+  return line;
+}
+
+TEST(TerminalEndToEnd, OrdinaryEndRestoresTheTerminalAndKeepsThePicture) {
+  GameInTmux game(80, 26);
+  Started(game);
+  // The prompt at its rows and columns: the box from row 4 to 11 at column 20 (its frame in
+  // columns 21 and 58), "Moniter Type: " at column 28, the choices at column 34. Byte
+  // offsets: a box glyph is three bytes of UTF-8.
+  EXPECT_EQ(PaneRow(game, 4).find("┌─"), 20u);
+  EXPECT_EQ(PaneRow(game, 6).find("│      Moniter Type: "), 20u);
+  EXPECT_EQ(PaneRow(game, 8).find("[C]olor"), 20u + 3 + 12);
+  EXPECT_EQ(PaneRow(game, 9).find("[M]onochrome"), 20u + 3 + 12);
+  EXPECT_EQ(PaneRow(game, 11).substr(0, 23), std::string(20, ' ') + "└");
+  EndTheGamesWay(game);
+  EndedWithSettingsRestored(game, "0");
+  const std::string screen = game.Screen();
+  EXPECT_NE(screen.find(kDrive.ending_text), std::string::npos) << "the last picture stays";
+  EXPECT_EQ(game.Tmux("display -p '#{cursor_y} #{cursor_x}'"), "25 0\n")
+      << "the cursor on the row below the picture";
+  EXPECT_EQ(game.Log(), "") << "nothing on stderr";
+}
+
+TEST(TerminalEndToEnd, TheTitleWaitsWithItsMusicUntilAKey) {
+  GameInTmux game;
+  Started(game);
+  game.Literal("c");
+  ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << game.Screen();
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_NE(game.Screen().find("Press Any Key To Begin"), std::string::npos) << game.Screen();
+  int running = -1;
+  Shell("pgrep -x MP >/dev/null", &running);
+  EXPECT_EQ(running, 0) << "the music player plays";
+  game.Literal(" ");
+  ASSERT_TRUE(game.Shows("GAME MENU")) << game.Screen();
+  EXPECT_TRUE(WaitFor([] {
+    int status = -1;
+    Shell("pgrep -x MP >/dev/null", &status);
+    return status != 0;
+  })) << "the key ended the music";
+  game.Literal("4");
+  EndedWithSettingsRestored(game, "0");
+}
+
+TEST(TerminalEndToEnd, CtrlCBreaksAndTheTerminalComesBack) {
+  GameInTmux game;
+  Started(game);
+  game.Keys("C-c");
+  ASSERT_TRUE(game.Shows("Hit any key to return to system")) << game.Screen();
+  std::this_thread::sleep_for(700ms);  // the report's pause swallows keys
+  game.Literal(kDrive.any_key);
+  EndedWithSettingsRestored(game, "1");
+  EXPECT_NE(game.Screen().find("*Break*"), std::string::npos);
+}
+
+TEST(TerminalEndToEnd, SignalsFromOutsideRestoreTheTerminal) {
+  const struct {
+    const char* name;
+    int signal;
+  } cases[] = {{"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}};
+  for (const auto& c : cases) {
+    GameInTmux game;
+    Started(game);
+    ASSERT_EQ(kill(game.GamePid(), c.signal), 0) << c.name;
+    // The shell reports death by signal as 128 + its number.
+    EXPECT_EQ(game.ExitStatus(), std::to_string(128 + c.signal) + "\n") << c.name;
+    EXPECT_EQ(game.After(), game.Before()) << c.name;
+  }
+}
+
+// Suspending needs a shell with job control, as a player has; without one the stop is
+// discarded (an orphaned process group) and the game just carries on.
+TEST(TerminalEndToEnd, CtrlZSuspendsWithTheTerminalGivenBackAndFgRepaints) {
+  GameInTmux game(80, 25, GameInTmux::kInteractiveShell);
+  Started(game);
+  const pid_t pid = game.GamePid();
+  const std::string raw = game.PaneSettings();
+  game.Keys("C-z");
+  ASSERT_TRUE(game.Shows("Stopped")) << game.Screen();
+  EXPECT_NE(Slurp("/proc/" + std::to_string(pid) + "/stat").find(") T "), std::string::npos)
+      << "really stopped";
+  EXPECT_EQ(game.Tmux("display -p '#{cursor_flag}'"), "1\n") << "the cursor shown again";
+  game.Literal("fg");
+  game.Keys("Enter");
+  EXPECT_TRUE(WaitFor([&] { return game.PaneSettings() == raw; })) << "raw again";
+  EXPECT_TRUE(WaitFor([&] { return game.Screen().find("Stopped") == std::string::npos; }))
+      << "everything repainted:\n"
+      << game.Screen();
+  EXPECT_NE(game.Screen().find(kDrive.waiting_text), std::string::npos);
+  EndTheGamesWay(game);
+  game.FinishInteractive();
+  EXPECT_EQ(game.After(), game.Before());
+}
+
+TEST(TerminalEndToEnd, TooSmallATerminalSaysSoUntilItGrows) {
+  GameInTmux game;
+  Started(game);
+  game.Tmux("resize-window -x 70 -y 20");
+  EXPECT_TRUE(game.Shows("GORMELAX needs a terminal of 80 x 25; this one is 70 x 20."))
+      << game.Screen();
+  game.Tmux("resize-window -x 90 -y 27");
+  EXPECT_TRUE(game.Shows(kDrive.waiting_text)) << game.Screen();
+  EXPECT_EQ(game.Screen().find("needs a terminal"), std::string::npos);
+  EndTheGamesWay(game);
+  EndedWithSettingsRestored(game, "0");
+}
+
+TEST(TerminalEndToEnd, RefusesToStartWithoutATerminal) {
+  int status = 0;
+  EXPECT_EQ(Shell(GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1", &status),
+            "gormelax: standard input and output must be a terminal\n");
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
+}  // namespace gormelax

@@ -1,0 +1,366 @@
+// The terminal host on a pseudo-terminal of the test's own: keys typed into it, what it draws
+// read back through libvterm, resizes and hang-ups done to it.
+#include "host/terminal/terminal_host.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "host/headless/headless_host.h"
+#include "host/terminal/emulated_terminal.h"
+
+namespace gormelax {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TerminalHostTest : public ::testing::Test {
+ protected:
+  TerminalHostTest() {
+    winsize size{25, 80, 0, 0};
+    EXPECT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    tcgetattr(slave_, &before_);
+    reader_ = std::thread([this] { Read(); });
+  }
+  ~TerminalHostTest() override {
+    host_.reset();
+    stop_ = true;
+    reader_.join();
+    close(slave_);
+    if (master_ >= 0) close(master_);
+  }
+
+  TerminalHost& Start(int rows = 25, int columns = 80, bool log_stderr = false) {
+    Resize(rows, columns, false);
+    TerminalHost::Options options;
+    options.in_fd = options.out_fd = slave_;
+    options.log_stderr = log_stderr;
+    options.traits = TerminalTraits{};
+    host_.emplace(options);
+    return *host_;
+  }
+  void Type(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  void Resize(int rows, int columns, bool signal = true) {
+    winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+    ioctl(master_, TIOCSWINSZ, &size);
+    if (signal) kill(getpid(), SIGWINCH);  // the kernel signals only the terminal's own session
+  }
+  // What the host has written so far.
+  std::string Output() {
+    std::this_thread::sleep_for(50ms);  // let the reader catch up
+    std::lock_guard lock(mutex_);
+    return output_;
+  }
+  // The output as a terminal of this size shows it.
+  std::unique_ptr<EmulatedTerminal> Screen(int rows = 25, int columns = 80) {
+    auto screen = std::make_unique<EmulatedTerminal>(rows, columns);
+    screen->Feed(Output());
+    return screen;
+  }
+  // Polls until a key comes, for at most a second.
+  std::string NextKey() {
+    KeyBuffer keys;
+    for (auto end = std::chrono::steady_clock::now() + 1s;
+         keys.empty() && std::chrono::steady_clock::now() < end;) {
+      host_->PollKeys(keys);
+    }
+    return keys.empty() ? "(none)" : keys.front();
+  }
+  termios Settings() const {
+    termios t;
+    tcgetattr(slave_, &t);
+    return t;
+  }
+  std::string SlaveName() const { return ttyname(slave_); }
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  termios before_{};
+  std::optional<TerminalHost> host_;
+
+ private:
+  void Read() {
+    char buffer[4096];
+    while (!stop_ && master_ >= 0) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      std::lock_guard lock(mutex_);
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string output_;
+};
+
+Grid Picture() {
+  Grid grid;
+  for (auto& row : grid) row.fill({0xB1, 0x1E});  // ▒ yellow on blue
+  grid[0][0] = {'A', 0x1E};
+  grid[24][79] = {'Z', 0x1E};
+  return grid;
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+std::int64_t ElapsedMs(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               since)
+      .count();
+}
+
+TEST_F(TerminalHostTest, RawWhileRunningGivenBackExactlyAfterwards) {
+  Start();
+  const termios during = Settings();
+  EXPECT_EQ(during.c_lflag & (ECHO | ICANON), 0u);
+  EXPECT_EQ(during.c_cc[VINTR], _POSIX_VDISABLE) << "Ctrl+C comes as a byte";
+  EXPECT_NE(during.c_lflag & ISIG, 0u) << "Ctrl+Z still suspends";
+  host_->Present(Picture(), {});
+  host_.reset();
+  EXPECT_TRUE(SameSettings(Settings(), before_));
+}
+
+// The ends no destructor sees: a child takes the terminal and dies. No thread of the fixture
+// runs here, as fork(2) wants.
+TEST(TerminalHostEnds, FatalSignalsAndCrashesGiveTheTerminalBack) {
+  const struct {
+    const char* name;
+    void (*die)();
+  } cases[] = {
+      {"abort", [] { std::abort(); }},
+      {"uncaught exception", [] { std::terminate(); }},
+      {"SIGSEGV sent", [] { raise(SIGSEGV); }},
+      {"a real fault",
+       [] {
+         volatile std::uintptr_t nowhere = 16;  // hidden from the compiler's bounds checks
+         *reinterpret_cast<volatile int*>(nowhere) = 1;
+       }},
+      {"SIGTERM", [] { raise(SIGTERM); }},
+  };
+  for (const auto& c : cases) {
+    int master = -1, slave = -1;
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    termios before;
+    tcgetattr(slave, &before);
+    const pid_t child = fork();
+    if (child == 0) {
+      TerminalHost::Options options;
+      options.in_fd = options.out_fd = slave;
+      options.log_stderr = false;
+      TerminalHost host(options);
+      host.Present(Picture(), {});
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDERR_FILENO);  // the sanitizers' reports of the crash are expected
+      c.die();
+      _exit(0);
+    }
+    int status = 0;
+    char drain[4096];
+    while (waitpid(child, &status, WNOHANG) == 0) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 10) > 0) (void)!read(master, drain, sizeof drain);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) || WEXITSTATUS(status) != 0) << c.name << ": it died";
+    termios after;
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(SameSettings(after, before)) << c.name;
+    close(slave);
+    close(master);
+  }
+}
+
+TEST_F(TerminalHostTest, CentredInALargerTerminalAndLeavesTheCursorBelow) {
+  Start(31, 100);
+  host_->Present(Picture(), {});
+  host_.reset();
+  const auto screen = Screen(31, 100);
+  EXPECT_EQ(screen->At(4, 11).glyph, U'A') << "rows 4-28, columns 11-90";
+  EXPECT_EQ(screen->At(28, 90).glyph, U'Z');
+  EXPECT_EQ(screen->At(3, 11).bg, EmulatedTerminal::kDefault) << "blank around the picture";
+  EXPECT_EQ(screen->At(4, 10).bg, EmulatedTerminal::kDefault);
+  EXPECT_EQ(screen->CursorRow(), 29);
+  EXPECT_EQ(screen->CursorColumn(), 1);
+  EXPECT_TRUE(screen->CursorVisible());
+}
+
+TEST_F(TerminalHostTest, KeysArriveDecoded) {
+  Start();
+  Type("q");
+  EXPECT_EQ(NextKey(), "q");
+  Type("\x1b[1;5D");  // sequences cut between reads are the decoder's own tests
+  EXPECT_EQ(NextKey(), keys::kCtrlLeft);
+  Type("\x1b");
+  EXPECT_EQ(NextKey(), keys::kEscape) << "a lone Escape, after its timeout";
+  Type("\xc3\xa9");
+  EXPECT_EQ(NextKey(), "\x82");
+}
+
+TEST_F(TerminalHostTest, CtrlCCutsASleepShort) {
+  Start();
+  host_->Present(Picture(), {});
+  std::thread typist([this] {
+    std::this_thread::sleep_for(100ms);
+    Type("\x03");
+  });
+  const std::int64_t start = host_->NowUs();
+  host_->SleepUntilUs(start + 20000000);
+  typist.join();
+  EXPECT_LT(host_->NowUs() - start, 10000000);
+  EXPECT_TRUE(host_->TakeBreak());
+  EXPECT_FALSE(host_->TakeBreak()) << "reported once";
+}
+
+TEST_F(TerminalHostTest, BlinkTogglesDuringASleep) {
+  Start();
+  Grid grid;
+  grid[4][9] = {'B', 0x8E};
+  host_->Present(grid, {});
+  host_->SleepUntilUs(host_->NowUs() + 2000000);
+  EmulatedTerminal screen(25, 80);
+  int toggles = 0;
+  char32_t shown = U' ';
+  for (char byte : Output()) {
+    screen.Feed(std::string_view(&byte, 1));
+    if (screen.At(5, 10).glyph != shown) {
+      shown = screen.At(5, 10).glyph;
+      ++toggles;
+    }
+  }
+  EXPECT_GE(toggles, 3) << "shown, hidden, shown again within 2 s";
+}
+
+TEST_F(TerminalHostTest, TooSmallSaysSoAndTheGameWaitsWithItsClockStill) {
+  Start();
+  host_->Present(Picture(), {});
+  Resize(20, 60);
+  std::this_thread::sleep_for(20ms);
+  std::thread enlarge([this] {
+    std::this_thread::sleep_for(300ms);
+    Resize(25, 80);
+  });
+  const auto real_start = std::chrono::steady_clock::now();
+  const std::int64_t start = host_->NowUs();
+  host_->Present(Picture(), {});
+  enlarge.join();
+  EXPECT_GE(ElapsedMs(real_start), 250) << "waited for room";
+  EXPECT_LT(host_->NowUs() - start, 200000) << "the game's time stood still";
+  EXPECT_NE(Output().find("GORMELAX needs a terminal of 80 x 25; this one is 60 x 20."),
+            std::string::npos);
+  const auto screen = Screen();
+  EXPECT_EQ(screen->At(1, 1).glyph, U'A') << "everything repainted";
+  EXPECT_EQ(screen->At(1, 2).glyph, U'▒');
+  EXPECT_EQ(screen->At(25, 80).glyph, U'Z');
+}
+
+TEST_F(TerminalHostTest, ContinuedAfterASuspendRepaintsEverything) {
+  Start();
+  host_->Present(Picture(), {});
+  const std::size_t before = Output().size();
+  kill(getpid(), SIGCONT);
+  std::this_thread::sleep_for(20ms);
+  host_->Present(Picture(), {});
+  EXPECT_NE(Output().find("\x1b[2J", before), std::string::npos);
+  EXPECT_EQ(Screen()->At(25, 80).glyph, U'Z');
+}
+
+TEST_F(TerminalHostTest, IdlePollsWaitAndAKeyStillComesAtOnce) {
+  Start();
+  KeyBuffer keys;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 40; ++i) {
+    host_->Present(Picture(), {});
+    host_->PollKeys(keys);
+  }
+  EXPECT_GE(ElapsedMs(start), (40 - TerminalHost::kIdlePollsBeforeWait) * 2) << "no spinning";
+  Type("x");
+  EXPECT_EQ(NextKey(), "x");
+}
+
+TEST_F(TerminalHostTest, AHangUpEndsTheProgram) {
+  Start();
+  host_->Present(Picture(), {});
+  HangUp();
+  KeyBuffer keys;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(
+      {
+        while (ElapsedMs(start) < 5000) {
+          host_->Present(Picture(), {});
+          host_->PollKeys(keys);
+        }
+      },
+      TerminalLost);
+}
+
+TEST_F(TerminalHostTest, StderrGoesToTheLogNotTheScreen) {
+  char dir[] = "/tmp/gormelax-log-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const char* old_state = std::getenv("XDG_STATE_HOME");
+  const std::string saved = old_state ? old_state : "";
+  setenv("XDG_STATE_HOME", dir, 1);
+  Start(25, 80, true);
+  const std::string path = host_->stderr_path();
+  EXPECT_EQ(path, std::string(dir) + "/gormelax/stderr.log");
+  host_->Present(Picture(), {});
+  std::fputs("a library's noise\n", stderr);
+  std::fflush(stderr);
+  host_.reset();
+  old_state ? setenv("XDG_STATE_HOME", saved.c_str(), 1) : unsetenv("XDG_STATE_HOME");
+
+  std::stringstream log;
+  log << std::ifstream(path).rdbuf();
+  EXPECT_EQ(log.str(), "a library's noise\n");
+  EXPECT_EQ(Output().find("noise"), std::string::npos);
+  unlink(path.c_str());
+  rmdir((std::string(dir) + "/gormelax").c_str());
+  rmdir(dir);
+}
+
+TEST_F(TerminalHostTest, ACommandRunsInTheGridAndReadsTheKeysTypedAhead) {
+  Start();
+  Grid grid = Picture();
+  host_->Present(grid, {});
+  CursorState cursor{3, 5, true};
+  KeyBuffer typed_ahead{"k", "\r"};
+  EXPECT_EQ(host_->RunCommand("read -r x; printf 'got %s' \"$x\"", grid, cursor, typed_ahead),
+            CommandStatus::kRan);
+  EXPECT_TRUE(typed_ahead.empty());
+  std::string row4;
+  for (int c = 0; c < 5; ++c) row4 += static_cast<char>(grid[3][c].character);
+  EXPECT_EQ(row4, "got k") << "the output lands in the grid after the echoed answer";
+  EXPECT_EQ(cursor.row, 4);
+  EXPECT_EQ(cursor.column, 6);
+  EXPECT_EQ(Settings().c_lflag & ECHO, 0u) << "our terminal stayed raw";
+  const auto screen = Screen();
+  EXPECT_EQ(screen->At(4, 1).glyph, U'g') << "the command's output was shown";
+  EXPECT_EQ(screen->At(25, 80).glyph, U'Z') << "the rest of the picture stays";
+}
+
+}  // namespace
+}  // namespace gormelax
