@@ -1,18 +1,20 @@
 #include "host/audio/audio_device.h"
 
-#include <SDL.h>
+#include "host/audio/sdl_library.h"
 
 namespace gormelax {
 namespace {
 void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 }  // namespace
 
-AudioDevice::AudioDevice(const AudioFormat& want, Fill fill) : fill_(std::move(fill)) {
+AudioDevice::AudioDevice(const AudioFormat& want, Fill fill)
+    : sdl_(LoadSdl()), fill_(std::move(fill)) {
+  if (sdl_ == nullptr) return;
   // The game has its own handlers for Ctrl+C and hang-ups; SDL must not take them.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "GORMELAX");
-  SDL_LogSetOutputFunction(DiscardLog, nullptr);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "GORMELAX");
+  sdl_->LogSetOutputFunction(DiscardLog, nullptr);
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   subsystem_ = true;
 
   SDL_AudioSpec request{};
@@ -23,8 +25,8 @@ AudioDevice::AudioDevice(const AudioFormat& want, Fill fill) : fill_(std::move(f
   request.callback = &AudioDevice::Callback;
   request.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &request, &have,
-                                want.any_rate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
+  device_ = sdl_->OpenAudioDevice(nullptr, 0, &request, &have,
+                                  want.any_rate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
   if (device_ == 0) return;
   rate_hz_ = have.freq;
   channels_ = have.channels;
@@ -32,12 +34,12 @@ AudioDevice::AudioDevice(const AudioFormat& want, Fill fill) : fill_(std::move(f
 }
 
 AudioDevice::~AudioDevice() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);
+  if (subsystem_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void AudioDevice::Start() {
-  if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+  if (device_ != 0) sdl_->PauseAudioDevice(device_, 0);
 }
 
 void AudioDevice::Callback(void* self, std::uint8_t* stream, int bytes) {

@@ -41,6 +41,7 @@ class AudioDevice {
   static void Callback(void* self, std::uint8_t* stream, int bytes);
 
   QuietStderr quiet_{QuietStderr::When::kOnTerminal};
+  const struct SdlLibrary* sdl_;
   Fill fill_;
   bool subsystem_ = false;
   std::uint32_t device_ = 0;

@@ -8,12 +8,11 @@ namespace {
 constexpr AudioFormat kSpeakerFormat{48000, 1, 256, true};
 }  // namespace
 
-Speaker::Speaker(Tap tap) : tap_(std::move(tap)) {
-  Open();
-}
+Speaker::Speaker(Tap tap) : tap_(std::move(tap)) {}
 
 void Speaker::Open() {
   if (device_) return;
+  tried_ = true;
   device_.emplace(kSpeakerFormat,
                   [this](std::int16_t* samples, int frames) { Fill(samples, frames); });
   if (!device_->active()) return;
@@ -23,6 +22,7 @@ void Speaker::Open() {
 
 void Speaker::Close() {
   device_.reset();
+  tried_ = false;
   Silence();
 }
 
@@ -32,6 +32,7 @@ std::int64_t Speaker::NowUs() {
 }
 
 void Speaker::Play(const Note& note) {
+  if (!tried_) Open();
   if (!active()) return;
   const std::lock_guard lock(mutex_);
   renderer_.Add(note);

@@ -30,10 +30,13 @@ class Speaker {
   // Stops the sound at once and forgets every note.
   void Silence();
 
-  // Lets go of the sound card while an external command (the title's music player) needs
-  // it, since a card without a mixer takes one program at a time; Open takes it back.
-  void Close();
+  // Takes the sound card. The first note played takes it anyway, so that a game that never
+  // makes a sound never loads the sound system; once it has failed (no card) it is not tried
+  // again until Close.
   void Open();
+  // Lets go of the sound card while an external command (the title's music player) needs
+  // it, since a card without a mixer takes one program at a time.
+  void Close();
 
   bool active() const { return device_ && device_->active(); }
   int rate_hz() const { return active() ? device_->rate_hz() : 0; }
@@ -48,6 +51,7 @@ class Speaker {
   std::mutex mutex_;
   ToneRenderer renderer_;
   std::optional<AudioDevice> device_;
+  bool tried_ = false;
 };
 
 }  // namespace gormelax

@@ -27,10 +27,15 @@ void BM_SpeakerToneToSample(benchmark::State& state) {
         std::find_if(samples, samples + frames, [](std::int16_t v) { return v != 0; });
     if (first != samples + frames) heard_us = now_us + (first - samples) * 1000000 / rate;
   });
+  // The first note loads and starts the sound system: a cost paid once a run.
+  const std::int64_t first_asked = Speaker::NowUs();
+  speaker.Play({1000, first_asked, 2000});
   if (!speaker.active()) {
     state.SkipWithError("no disk audio");
     return;
   }
+  while (heard_us.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  state.counters["first_tone_ms"] = static_cast<double>(heard_us.load() - first_asked) / 1000.0;
   rate = speaker.rate_hz();
   double worst_ms = 0;
   int i = 0;

@@ -27,6 +27,8 @@ class SpeakerOnDiskTest : public ::testing::Test {
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
     speaker_ = std::make_unique<Speaker>();
+    EXPECT_FALSE(speaker_->active()) << "no sound system until there is something to play";
+    speaker_->Open();
     ASSERT_TRUE(speaker_->active());
     host_.on_note = [this](const Note& n) { speaker_->Play(n); };
     host_.on_silence = [this] { speaker_->Silence(); };
@@ -100,10 +102,8 @@ TEST_F(SpeakerOnDiskTest, CommandSilencesTheToneAtOnce) {
 TEST_F(SpeakerOnDiskTest, LetsGoOfTheCardAndTakesItBack) {
   speaker_->Close();
   EXPECT_FALSE(speaker_->active());
-  speaker_->Play({100, Speaker::NowUs(), 110000});  // nobody to play it
-  speaker_->Open();
+  console_.Tone(200, 1);  // takes the card again
   ASSERT_TRUE(speaker_->active());
-  console_.Tone(200, 1);
   const auto runs = Recorded();  // the reopened device starts a new file
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_NEAR(runs[0].FrequencyHz(rate_), 200.0, 200.0 * kTolerance);

@@ -35,7 +35,8 @@ const Station kWaiting[] = {{"the monitor-type prompt", {}, "Moniter Type: "},
                             {"the game menu", {"c", " "}, "GAME MENU"}};
 // The way into a round, the keys played during it (one every kPlayKeyGapMs, round and
 // round), and the way out.
-const Station kIntoPlay = {"a round", {"c", " ", "1"}, "Lives:"};
+const Station kIntoPlay[] = {{"the game menu", {"c", " "}, "GAME MENU"},
+                             {"a round", {"1"}, "Lives:"}};
 const std::vector<std::string> kPlayKeys = {"6", "6", "6", " ", "4", "4", " ", "8", "8"};
 constexpr int kPlayKeyGapMs = 400;
 const std::vector<std::string> kQuit = {"q", "1"};
@@ -90,17 +91,28 @@ class Pty {
     return ns;
   }
   // Waits for the end; the peak resident memory in KiB.
-  long Finish() {
+  // The game's own peak, read while it runs: the peak that wait4 reports once it has ended
+  // counts the title's music player, a program of its own, as well.
+  long PeakResidentKib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+  }
+
+  // Waits for the game to end; true once it has.
+  bool Finish() {
     for (auto end = Clock::now() + 10s; Clock::now() < end;) {
       Pump(50ms);
       int status;
       rusage usage;
       if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
         pid_ = -1;
-        return usage.ru_maxrss;
+        return true;
       }
     }
-    return -1;
+    return false;
   }
 
  private:
@@ -137,7 +149,9 @@ void WhileWaiting() {
 
 void DuringPlay() {
   Pty game;
-  if (!game.Reach(kIntoPlay)) return;
+  for (const Station& station : kIntoPlay) {
+    if (!game.Reach(station)) return;
+  }
   game.Pump(500ms);
   const std::int64_t before = game.CpuNs();
   const auto start = Clock::now();
@@ -148,8 +162,9 @@ void DuringPlay() {
   }
   const auto wall = Clock::now() - start;
   const double percent = Percent(game.CpuNs() - before, wall);
+  const long peak_kib = game.PeakResidentKib();
   for (const std::string& k : kQuit) game.Type(k), game.Pump(200ms);
-  const long peak_kib = game.Finish();
+  if (!game.Finish()) std::fprintf(stderr, "the game did not end\n");
   const double seconds = std::chrono::duration<double>(wall).count();
   std::printf(
       "  10 s of play: %.3f %% of one core (goal below 0.8 %%), %.0f bytes/s (goal below"

@@ -223,7 +223,6 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
-  speaker_.Open();
   idle_polls_ = 0;
   MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();

@@ -1,0 +1,24 @@
+// SDL, loaded the first time a sound is to be made. Linked in, Debian's SDL brings some fifty
+// libraries (X11, Wayland, PulseAudio...) into the game at start, four times the memory the
+// rest of it needs, whether or not it ever makes a sound.
+#pragma once
+
+#include <SDL.h>
+
+namespace gormelax {
+
+struct SdlLibrary {
+  decltype(&SDL_SetHint) SetHint;
+  decltype(&SDL_LogSetOutputFunction) LogSetOutputFunction;
+  decltype(&SDL_InitSubSystem) InitSubSystem;
+  decltype(&SDL_QuitSubSystem) QuitSubSystem;
+  decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+  decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+  decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+};
+
+// The library, loaded once and kept; null when it is not installed, and then there is no
+// sound.
+const SdlLibrary* LoadSdl();
+
+}  // namespace gormelax
