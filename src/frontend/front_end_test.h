@@ -8,12 +8,6 @@
 
 namespace gormelax {
 
-// The attribute a cell written in these colours carries.
-inline int Attr(float foreground, float background) {
-  const int fg = static_cast<int>(foreground), bg = static_cast<int>(background);
-  return (fg >= 16 ? 128 : 0) + 16 * (bg % 8) + fg % 16;
-}
-
 // A text expected at a place, in an attribute.
 struct Expected {
   const char* what;

@@ -70,11 +70,6 @@ class RoundTest : public GameTest {
     return true;
   }
 
-  // An attribute byte: foreground (16-31 blink) on background.
-  static int Attr(float foreground, float background) {
-    const int fg = static_cast<int>(foreground), bg = static_cast<int>(background);
-    return (fg >= 16 ? 128 : 0) + 16 * (bg % 8) + fg % 16;
-  }
 };
 
 // A table of cases run as one parameterised test: each row is a fresh round, named after the

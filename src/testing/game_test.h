@@ -39,6 +39,13 @@ class GameTest : public ::testing::Test {
     return console.grid()[row - 1][column - 1].character;
   }
 
+  // The attribute a cell written in these colours carries: foreground (16-31 blink) on
+  // background.
+  static int Attr(float foreground, float background) {
+    const int fg = static_cast<int>(foreground), bg = static_cast<int>(background);
+    return (fg >= 16 ? 128 : 0) + 16 * (bg % 8) + fg % 16;
+  }
+
   HeadlessHost host;
   Console console{host};
   Game game{console};
