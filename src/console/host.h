@@ -30,6 +30,11 @@ using KeyBuffer = std::deque<std::string>;
 
 enum class CommandStatus { kRan, kOutOfMemory, kCannotStart };
 
+// Empty polls in a row after which a host waits for input before it answers, and for how
+// long at most: the game's key loops poll without pause, and must not burn a core.
+inline constexpr int kIdlePollsBeforeWait = 8;
+inline constexpr std::int64_t kIdleWaitUs = 2000;
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -42,7 +47,7 @@ class Host {
   virtual TimeOfDay LocalTime() = 0;
 
   // Moves the keys typed so far into the buffer. Never blocks for long; when the buffer stays
-  // empty poll after poll, a host may wait a few milliseconds for input before answering.
+  // empty kIdlePollsBeforeWait polls in a row, it waits up to kIdleWaitUs for input.
   virtual void PollKeys(KeyBuffer& keys) = 0;
   // True once for each press of the break key (Ctrl+C, Ctrl+Break).
   virtual bool TakeBreak() = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/cp437.h"
+#include "console/palette.h"
 #include "host/command/pc_colours.h"
 
 namespace gormelax {
@@ -12,7 +13,7 @@ namespace {
 int PcColourOf(const VTermScreen* screen, VTermColor colour, int plain) {
   if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return plain;
   if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx < 16) {
-    return PcColourOfAnsiIndex(colour.indexed.idx);
+    return PcOfAnsiColour(colour.indexed.idx);
   }
   vterm_screen_convert_color_to_rgb(screen, &colour);
   return NearestPcColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
@@ -25,9 +26,8 @@ std::uint8_t Cp437Of(std::uint32_t code_point) {
 }
 
 void AppendSgr(std::string& out, std::uint8_t attribute) {
-  out += "\x1b[0;38;5;" + std::to_string(AnsiIndexOfPcColour(Foreground(attribute))) + ";48;5;" +
-         std::to_string(AnsiIndexOfPcColour(Background(attribute))) +
-         (Blinks(attribute) ? ";5m" : "m");
+  out += "\x1b[0;38;5;" + std::to_string(AnsiOfPcColour(Foreground(attribute))) + ";48;5;" +
+         std::to_string(AnsiOfPcColour(Background(attribute))) + (Blinks(attribute) ? ";5m" : "m");
 }
 
 }  // namespace

@@ -38,11 +38,6 @@ inline const std::string kUp = Extended(72), kDown = Extended(80), kLeft = Exten
 
 class HeadlessHost : public Host {
  public:
-  // Empty polls in a row after which the host lets virtual time pass, as the terminal host
-  // waits for input, and how much.
-  static constexpr int kIdlePollsBeforeWait = 8;
-  static constexpr std::int64_t kIdleWaitUs = 2000;
-
   HeadlessHost();
 
   // Keys typed ahead, read as fast as the program asks for them.

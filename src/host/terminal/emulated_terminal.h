@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/palette.h"
 #include "console/screen.h"
 #include "host/terminal/terminal_traits.h"
 
@@ -86,15 +87,12 @@ class EmulatedTerminal {
     if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) return kDefault;
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
       const int idx = colour.indexed.idx;
-      for (int pc = 0; pc < 16 && idx < 16; ++pc) {
-        if (AnsiIndex(pc) + (pc & 8) == idx) return pc;
-      }
-      return kForeign;
+      return idx < 16 ? PcOfAnsiColour(idx) : kForeign;
     }
-    const unsigned rgb =
-        (unsigned{colour.rgb.red} << 16) | (unsigned{colour.rgb.green} << 8) | colour.rgb.blue;
+    const std::uint32_t rgb = (std::uint32_t{colour.rgb.red} << 16) |
+                              (std::uint32_t{colour.rgb.green} << 8) | colour.rgb.blue;
     for (int pc = 0; pc < 16; ++pc) {
-      if (PcColourRgb(pc) == rgb) return pc;
+      if (kPcRgb[pc] == rgb) return pc;
     }
     return kForeign;
   }

@@ -17,6 +17,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "console/palette.h"
 #include "frontend/game.h"
 #include "host/headless/headless_host.h"
 #include "host/terminal/emulated_terminal.h"
@@ -207,7 +208,7 @@ class Ncurses {
 
  private:
   static int Pair(int fg, int bg) { return 1 + bg * 16 + fg; }
-  static short Curses(int pc) { return static_cast<short>(AnsiIndex(pc) + (pc & 8)); }
+  static short Curses(int pc) { return static_cast<short>(AnsiOfPcColour(pc)); }
   std::string Take() {
     std::fflush(file_);
     struct stat st;

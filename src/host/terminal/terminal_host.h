@@ -30,11 +30,7 @@ class TerminalLost : public std::runtime_error {
 // destruction; the signal handlers give it back on the other ways out.
 class TerminalHost : public Host {
  public:
-  // Empty polls in a row after which a poll waits for input, and for how long at most. The
-  // headless host lets its virtual time pass the same way.
-  static constexpr int kIdlePollsBeforeWait = 8;
-  static constexpr std::int64_t kIdleWaitUs = 2000;
-  // Once the picture has also stood still for this many such polls, the game is only
+  // Once the picture has also stood still for this many idle polls, the game is only
   // waiting for a key, and a poll waits longer; a key still wakes it at once.
   static constexpr int kStillPollsBeforeLongWait = 25;
   static constexpr std::int64_t kStillWaitUs = 50000;

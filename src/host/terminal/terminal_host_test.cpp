@@ -297,7 +297,7 @@ TEST_F(TerminalHostTest, IdlePollsWaitAndAKeyStillComesAtOnce) {
     host_->Present(Picture(), {});
     host_->PollKeys(keys);
   }
-  EXPECT_GE(ElapsedMs(start), (40 - TerminalHost::kIdlePollsBeforeWait) * 2) << "no spinning";
+  EXPECT_GE(ElapsedMs(start), (40 - kIdlePollsBeforeWait) * 2) << "no spinning";
   Type("x");
   EXPECT_EQ(NextKey(), "x");
 }

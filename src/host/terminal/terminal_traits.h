@@ -24,11 +24,6 @@ TerminalTraits TraitsFromEnvironment(const char* colorterm, const char* term, co
 // The colour of a pen: 0-15, or the terminal's own default.
 inline constexpr int kDefaultColour = -1;
 
-// A PC colour's exact 24-bit value, and its place among the eight ANSI colours (the PC counts
-// blue as 1 and red as 4, ANSI the other way round).
-unsigned PcColourRgb(int colour);
-int AnsiIndex(int colour);
-
 // Appends the SGR parameter that sets the foreground (or background) to a PC colour.
 void AppendForeground(std::string& out, ColourMode mode, int colour);
 void AppendBackground(std::string& out, ColourMode mode, int colour);
