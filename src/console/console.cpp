@@ -15,7 +15,7 @@ void Console::Present() {
   host_.Present(grid_, cursor);
 }
 
-void Console::SleepUntil(std::int64_t deadline_us) {
+void Console::WaitUntilUs(std::int64_t deadline_us) {
   Present();
   while (host_.NowUs() < deadline_us) {
     host_.SleepUntilUs(deadline_us);
@@ -23,14 +23,10 @@ void Console::SleepUntil(std::int64_t deadline_us) {
   }
 }
 
-void Console::WaitUntilUs(std::int64_t deadline_us) {
-  SleepUntil(deadline_us);
-}
-
 void Console::BusyDelay(float counts) {
   if (!(counts >= 1.0f)) return;
   const float whole = std::min(std::floor(counts), kLargestBusyDelay);
-  SleepUntil(host_.NowUs() + static_cast<std::int64_t>(whole) * kBusyDelayCountUs);
+  WaitUntilUs(host_.NowUs() + static_cast<std::int64_t>(whole) * kBusyDelayCountUs);
 }
 
 float IntegerPart(float value) {

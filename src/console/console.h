@@ -86,6 +86,7 @@ class Console {
   void EndLine();
   void ScrollWindow();
   void BlankRow(int row);
+  void ClearWindow();
   void Beep();
 
   // Keys (keyboard.cpp).
@@ -94,7 +95,6 @@ class Console {
   void FinishReport();
 
   void Present();
-  void SleepUntil(std::int64_t deadline_us);
   void QueueTone(int frequency_hz, std::int64_t length_us);
   void WaitForSoundAllButFinished();
   void SilenceSpeaker();

@@ -26,11 +26,6 @@ struct LinePlace {
   static int ColumnOf(int offset) { return offset - FloorDiv(offset, kColumns) * kColumns + 1; }
 };
 
-void ScrollRows(Grid& grid, int top, int bottom, std::uint8_t attribute) {
-  for (int r = top; r < bottom; ++r) grid[r - 1] = grid[r];
-  for (Cell& cell : grid[bottom - 1]) cell = {' ', attribute};
-}
-
 // Paints the line, scrolling first so that the cursor (and the line's end, where the cursor
 // allows) is on the screen, and puts the print position on the cursor for the host to show.
 void ShowLine(Grid& grid, ConsoleState& state, LinePlace& place, const LineEditor& editor) {

@@ -24,9 +24,14 @@ void Console::BlankRow(int row) {
   for (Cell& cell : grid_[row - 1]) cell = {' ', state_.attribute};
 }
 
+void Console::ClearWindow() {
+  for (int r = state_.window_top; r <= state_.window_bottom; ++r) BlankRow(r);
+  state_.row = state_.window_top;
+  state_.column = 1;
+}
+
 void Console::ScrollWindow() {
-  for (int r = state_.window_top; r < state_.window_bottom; ++r) grid_[r - 1] = grid_[r];
-  BlankRow(state_.window_bottom);
+  ScrollRows(grid_, state_.window_top, state_.window_bottom, state_.attribute);
 }
 
 void Console::EndLine() {
@@ -70,9 +75,7 @@ void Console::WriteText(std::string_view text, bool fit_rule) {
         state_.column = 1;
         break;
       case kFormFeed:
-        for (int r = state_.window_top; r <= state_.window_bottom; ++r) BlankRow(r);
-        state_.row = state_.window_top;
-        state_.column = 1;
+        ClearWindow();
         break;
       case kRight:
         if (state_.column < kColumns) ++state_.column;

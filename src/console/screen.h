@@ -27,6 +27,12 @@ struct CursorState {
   friend bool operator==(const CursorState&, const CursorState&) = default;
 };
 
+// Moves rows top+1..bottom (1-25) up one and blanks the bottom one in the attribute.
+inline void ScrollRows(Grid& grid, int top, int bottom, std::uint8_t attribute) {
+  for (int r = top; r < bottom; ++r) grid[r - 1] = grid[r];
+  for (Cell& cell : grid[bottom - 1]) cell = {' ', attribute};
+}
+
 inline int Foreground(std::uint8_t attribute) {
   return attribute & 0x0F;
 }

@@ -21,11 +21,10 @@ void Console::SetTextWindow(float top, float bottom) {
   state_.column = 1;
 }
 
+// Row 25 too, whether or not it lies in the window.
 void Console::ClearScreen() {
-  for (int r = state_.window_top; r <= state_.window_bottom; ++r) BlankRow(r);
+  ClearWindow();
   BlankRow(25);
-  state_.row = state_.window_top;
-  state_.column = 1;
 }
 
 void Console::Locate(float row, float column, std::optional<float> cursor) {

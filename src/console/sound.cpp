@@ -17,7 +17,7 @@ void Console::QueueTone(int frequency_hz, std::int64_t length_us) {
 }
 
 void Console::WaitForSoundAllButFinished() {
-  SleepUntil(tones_.AllButFinishedAt(host_.NowUs()));
+  WaitUntilUs(tones_.AllButFinishedAt(host_.NowUs()));
 }
 
 void Console::SilenceSpeaker() {
