@@ -13,11 +13,7 @@ namespace {
 
 // What the console's grid holds now, as UTF-8.
 std::string TextOf(const Console& console, int row, int column, int length) {
-  std::string out;
-  for (int c = column; c < column + length && c <= kColumns; ++c) {
-    AppendUtf8(out, Cp437ToUnicode(console.grid()[row - 1][c - 1].character));
-  }
-  return out;
+  return TextOf(console.grid(), row, column, length);
 }
 
 std::string Padded(std::string text) {

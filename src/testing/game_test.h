@@ -27,11 +27,7 @@ class GameTest : public ::testing::Test {
 
   // The cells from (row, column) on, as UTF-8; what is on the console's grid now.
   std::string TextAt(int row, int column, int length) const {
-    std::string out;
-    for (int c = column; c < column + length && c <= kColumns; ++c) {
-      AppendUtf8(out, Cp437ToUnicode(console.grid()[row - 1][c - 1].character));
-    }
-    return out;
+    return TextOf(console.grid(), row, column, length);
   }
   std::string RowText(int row) const { return TextAt(row, 1, kColumns); }
   int AttrAt(int row, int column) const { return console.grid()[row - 1][column - 1].attribute; }

@@ -149,12 +149,16 @@ std::string HeadlessHost::RowText(int row) const {
   return out;
 }
 
-std::string HeadlessHost::TextAt(int row, int column, int length) const {
+std::string TextOf(const Grid& grid, int row, int column, int length) {
   std::string out;
   for (int c = column; c < column + length && c <= kColumns; ++c) {
-    AppendUtf8(out, Cp437ToUnicode(grid_[row - 1][c - 1].character));
+    AppendUtf8(out, Cp437ToUnicode(grid[row - 1][c - 1].character));
   }
   return out;
+}
+
+std::string HeadlessHost::TextAt(int row, int column, int length) const {
+  return TextOf(grid_, row, column, length);
 }
 
 std::string HeadlessHost::Snapshot() const {

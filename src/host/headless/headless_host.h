@@ -36,6 +36,9 @@ inline const std::string kUp = Extended(72), kDown = Extended(80), kLeft = Exten
                          kCtrlRight = Extended(116), kCtrlEnd = Extended(117), kF1 = Extended(59);
 }  // namespace keys
 
+// The cells of a grid from (row, column) on, as UTF-8.
+std::string TextOf(const Grid& grid, int row, int column, int length);
+
 class HeadlessHost : public Host {
  public:
   HeadlessHost();
