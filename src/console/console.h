@@ -88,6 +88,7 @@ class Console {
   void BlankRow(int row);
   void ClearWindow();
   void Beep();
+  void BeepUnlessBeeping();
 
   // Keys (keyboard.cpp).
   void CheckBreak();
