@@ -31,7 +31,6 @@ struct ConsoleState {
   std::uint8_t attribute = 7;
   int window_top = 1;
   int window_bottom = 24;
-  bool key_legend = false;
   bool cursor_visible = false;
 };
 
