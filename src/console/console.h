@@ -31,7 +31,6 @@ struct ConsoleState {
   std::uint8_t attribute = 7;
   int window_top = 1;
   int window_bottom = 24;
-  bool key_legend = false;
   bool cursor_visible = false;
 };
 
@@ -91,6 +90,7 @@ class Console {
   void BlankRow(int row);
   void ClearWindow();
   void Beep();
+  void BeepUnlessBeeping();
 
   // Keys (keyboard.cpp).
   void CheckBreak();

@@ -95,7 +95,7 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
   }
   idle_polls_ = 0;
   still_polls_ = 0;
-  for (std::string& key : decoder_.keys()) keys.push_back(std::move(key));
+  for (std::string& key : decoder_.keys()) keys.Push(std::move(key));
   decoder_.keys().clear();
 }
 
@@ -225,10 +225,11 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
+  // Keys not yet taken from the terminal join the buffer first, so its bound holds for both.
+  for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
+  decoder_.keys().clear();
   for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
   typed_ahead.clear();
-  for (const std::string& key : decoder_.keys()) io.typed_ahead += KeyBytes(key);
-  decoder_.keys().clear();
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);

@@ -87,6 +87,7 @@ class TerminalHostTest : public ::testing::Test {
     return t;
   }
   std::string SlaveName() const { return ttyname(slave_); }
+  int SlaveFd() const { return slave_; }
   void HangUp() {
     close(master_);
     master_ = -1;
@@ -377,6 +378,33 @@ TEST_F(TerminalHostTest, ACommandRunsInTheGridAndReadsTheKeysTypedAhead) {
   const auto screen = Screen();
   EXPECT_EQ(screen->At(4, 1).glyph, U'g') << "the command's output was shown";
   EXPECT_EQ(screen->At(25, 80).glyph, U'Z') << "the rest of the picture stays";
+}
+
+// The keys the game holds and those the terminal has sent since share the one buffer of 15:
+// thirteen held, then "n", Enter, "zz", Enter sent; the "zz" line is lost, so the command's
+// second line is the one typed while it runs.
+TEST_F(TerminalHostTest, KeysTypedAheadOfACommandAreFifteenAtMost) {
+  Start();
+  Grid grid = Picture();
+  host_->Present(grid, {});
+  Type("n\rzz\r");
+  pollfd sent{SlaveFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&sent, 1, 5000), 1);
+  host_->SleepUntilUs(host_->NowUs() + 50000);  // read meanwhile, not yet taken
+  int unread = -1;
+  ioctl(SlaveFd(), FIONREAD, &unread);
+  ASSERT_EQ(unread, 0);
+  KeyBuffer typed_ahead{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"};
+  Type("w\r");  // comes after the command has started
+  CursorState cursor{3, 1, true};
+  ASSERT_EQ(host_->RunCommand("read -r x; read -r y; printf '[%s/%s]' \"$x\" \"$y\"", grid, cursor,
+                              typed_ahead),
+            CommandStatus::kRan);
+  std::string shown;
+  for (const auto& row : grid) {
+    for (const Cell& cell : row) shown += static_cast<char>(cell.character);
+  }
+  EXPECT_NE(shown.find("[abcdefghijklmn/w]"), std::string::npos);
 }
 
 }  // namespace
