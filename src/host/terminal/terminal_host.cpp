@@ -216,6 +216,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
+  io.group = [](pid_t group) { SignalWatch::SuspendAlong(group); };
   for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
   typed_ahead.clear();
   for (const std::string& key : decoder_.keys()) io.typed_ahead += KeyBytes(key);
