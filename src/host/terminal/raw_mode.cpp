@@ -80,14 +80,16 @@ void Retake() {
 void GiveBack(bool farewell) noexcept {
   if (!record.taken) return;
   record.taken = 0;
+  tcflush(record.in_fd, TCIFLUSH);
   SetTermios(record.saved);
   WriteAll(farewell ? record.farewell[record.current.load()] : "\x1b[0m\x1b[?25h");
 }
 
 void SetLastRow(int row) {
   const int next = 1 - record.current.load();
-  std::snprintf(record.farewell[next], sizeof record.farewell[next],
-                "\x1b[0m\x1b[?25h\x1b[%d;1H\r\n", row);
+  // The line feed scrolls only from the terminal's last row.
+  std::snprintf(record.farewell[next], sizeof record.farewell[next], "\x1b[0m\x1b[?25h\x1b[%d;1H%s",
+                row < 1 ? 1 : row, row < 1 ? "" : "\r\n");
   record.current.store(next);
 }
 
