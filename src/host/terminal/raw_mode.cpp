@@ -21,6 +21,7 @@ struct Record {
   volatile std::sig_atomic_t taken = 0;
   char farewell[2][48] = {};
   std::atomic<int> current{0};
+  int last_row = -1;
 };
 Record record;
 
@@ -86,6 +87,8 @@ void GiveBack(bool farewell) noexcept {
 }
 
 void SetLastRow(int row) {
+  if (row == record.last_row) return;
+  record.last_row = row;
   const int next = 1 - record.current.load();
   // The line feed scrolls only from the terminal's last row.
   std::snprintf(record.farewell[next], sizeof record.farewell[next], "\x1b[0m\x1b[?25h\x1b[%d;1H%s",

@@ -288,6 +288,9 @@ TEST(TerminalEndToEnd, TooSmallFromTheStartHoldsTheGameUntilThereIsRoom) {
   ASSERT_TRUE(game.Shows("GORMELAX needs a terminal of 80 x 25; this one is 80 x 24."))
       << game.Screen();
   game.Literal("c");
+  // Once the game has answered a later change, the key has reached it.
+  game.Tmux("resize-window -x 80 -y 23");
+  ASSERT_TRUE(game.Shows("this one is 80 x 23.")) << game.Screen();
   ASSERT_TRUE(WaitFor([&] { return game.UnreadInput() == 0; })) << "the key was read, blind";
   game.Tmux("resize-window -x 80 -y 25");
   ASSERT_TRUE(game.Shows(kDrive.waiting_text)) << game.Screen();

@@ -348,19 +348,21 @@ TEST_F(TerminalHostTest, TooSmallSaysSoAndTheGameWaitsWithItsClockStill) {
       Resize(20, 60);
       std::this_thread::sleep_for(20ms);
     }
-    std::thread blind_then_enlarge([this] {
-      std::this_thread::sleep_for(150ms);
-      Type("c");
-      std::this_thread::sleep_for(150ms);
+    // A key typed before the host looks: waiting for room, it reads and drops it first.
+    Type("c");
+    int unread = 0;
+    while (unread == 0) ioctl(SlaveFd(), FIONREAD, &unread);
+    std::thread enlarge([this] {
+      std::this_thread::sleep_for(600ms);
       Resize(25, 80);
     });
     const auto real_start = std::chrono::steady_clock::now();
     const std::int64_t start = host_->NowUs();
     host_->Present(Picture(), {});
-    blind_then_enlarge.join();
+    enlarge.join();
     const std::int64_t waited_ms = ElapsedMs(real_start);
-    EXPECT_GE(waited_ms, 250) << c.name << ": waited for room";
-    EXPECT_LT((host_->NowUs() - start) / 1000, waited_ms - 200)
+    EXPECT_GE(waited_ms, 550) << c.name << ": waited for room";
+    EXPECT_LT((host_->NowUs() - start) / 1000, waited_ms - 400)
         << c.name << ": the game's time stood still";
     EXPECT_NE(Output().find(c.notice), std::string::npos) << c.name;
     const auto screen = Screen();
