@@ -44,18 +44,26 @@ void AddWord(std::vector<std::string>& lines, std::string_view word, int width) 
   }
 }
 
-// The sizes are kept whole: "80 x 25;" never breaks.
-std::vector<std::string> NoticeWords(const TerminalSize& size) {
+std::vector<std::string> Wrapped(const std::vector<std::string>& words, int width) {
+  std::vector<std::string> lines;
+  for (const std::string& word : words) AddWord(lines, word, width);
+  return lines;
+}
+
+// The notice's lines: in full where 40 columns and the rows allow, else in fewer words. The
+// sizes are kept whole: "80 x 25;" never breaks.
+std::vector<std::string> NoticeLines(const TerminalSize& size, int width) {
   const std::string need_columns = std::to_string(kColumns), need_rows = std::to_string(kRows);
   const std::string columns = std::to_string(size.columns), rows = std::to_string(size.rows);
   if (size.columns >= kLongNoticeColumns) {
-    return {"GORMELAX", "needs",
-            "a",        "terminal",
-            "of",       need_columns + " x " + need_rows + ";",
-            "this",     "one",
-            "is",       columns + " x " + rows + "."};
+    std::vector<std::string> lines =
+        Wrapped({"GORMELAX", "needs", "a", "terminal", "of", need_columns + " x " + need_rows + ";",
+                 "this", "one", "is", columns + " x " + rows + "."},
+                width);
+    if (static_cast<int>(lines.size()) <= size.rows) return lines;
   }
-  return {"Needs", need_columns + "x" + need_rows + ",", "has", columns + "x" + rows + "."};
+  return Wrapped({"Needs", need_columns + "x" + need_rows + ",", "has", columns + "x" + rows + "."},
+                 width);
 }
 
 }  // namespace
@@ -86,8 +94,7 @@ std::vector<std::string> WrapWords(std::string_view text, int width) {
 
 TooSmallNotice TooSmallNoticeFor(const TerminalSize& size, const std::vector<std::string>& below) {
   const int width = std::max(size.columns, 1);
-  std::vector<std::string> lines;
-  for (const std::string& word : NoticeWords(size)) AddWord(lines, word, width);
+  std::vector<std::string> lines = NoticeLines(size, width);
   std::vector<std::string> under;
   for (const std::string& text : below) {
     for (std::string& line : WrapWords(text, width)) under.push_back(std::move(line));

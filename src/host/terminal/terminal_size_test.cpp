@@ -41,6 +41,7 @@ TEST(TooSmallNotice, FitsEveryWidthAndAlwaysGivesBothSizes) {
        {20, 40},
        {"GORMELAX needs a terminal of 80 x 25;", "this one is 40 x 20."}},
       {"shorter below 40", {20, 39}, {"Needs 80x25, has 39x20."}},
+      {"shorter where the rows are too few", {1, 50}, {"Needs 80x25, has 50x1."}},
       {"short and wrapped", {20, 12}, {"Needs 80x25,", "has 12x20."}},
       {"words cut when nothing else fits",
        {20, 4},
