@@ -29,12 +29,52 @@ std::string KeyBytes(const std::string& key) {
   return utf8;
 }
 
+// What differs from `before`, as text: in each row that changed, the cells from its first
+// change to its last.
+std::vector<std::string> Changes(const Grid& before, const Grid& now) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < kRows; ++row) {
+    int first = kColumns, last = -1;
+    for (int column = 0; column < kColumns; ++column) {
+      if (now[row][column] == before[row][column]) continue;
+      first = std::min(first, column);
+      last = column;
+    }
+    if (last < 0) continue;
+    std::string text;
+    for (int column = first; column <= last; ++column) {
+      AppendUtf8(text, Cp437ToUnicode(now[row][column].character));
+    }
+    rows.push_back(std::move(text));
+  }
+  return rows;
+}
+
+// The last row that shows a glyph, from 1; 0 when none does.
+int LastGlyphRow(const Grid& grid) {
+  for (int row = kRows; row >= 1; --row) {
+    for (const Cell& cell : grid[row - 1]) {
+      if (Cp437ToUnicode(cell.character) != U' ') return row;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(const Options& options)
     : options_(options), session_(options.in_fd, options.out_fd), renderer_(TraitsOf(options)) {
   if (options.log_stderr) log_.emplace();
   MeasureTerminal();
+}
+
+// The picture left behind shows its blinking cells.
+TerminalHost::~TerminalHost() {
+  try {
+    if (presented_) Draw(true);
+  } catch (const std::exception&) {
+    // The terminal has gone; there is nothing to leave a picture on.
+  }
 }
 
 std::int64_t TerminalHost::MonotonicUs() const {
@@ -65,19 +105,35 @@ void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
   cursor_ = cursor;
   presented_ = true;
   if (signals_.Pending()) HandleSignals();
-  if (Draw()) drew_since_poll_ = true;
+  if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
+  if (Draw(BlinkVisible())) drew_since_poll_ = true;
 }
 
 // One write for everything that changed; false when nothing had to be sent.
-bool TerminalHost::Draw() {
-  if (!HasRoomForGrid(size_)) return false;
+bool TerminalHost::Draw(bool blink_visible) {
+  if (!HasRoomForGrid(size_)) return DrawNotice();
   out_.clear();
   if (needs_clear_) renderer_.Clear(out_);
   needs_clear_ = false;
-  blink_visible_ = BlinkVisible();
+  blink_visible_ = blink_visible;
   renderer_.Render(grid_, cursor_, blink_visible_, out_);
   if (out_.empty()) return false;
   WriteAll(out_);
+  // The shell's prompt goes under the last glyph, so that the picture scrolls only when that
+  // is on the terminal's last row.
+  raw_mode::SetLastRow(renderer_.top() + LastGlyphRow(grid_) - 1);
+  return true;
+}
+
+// While the terminal is too small; once a break has let the game go on, what it has written
+// since, its report, shows under the notice.
+bool TerminalHost::DrawNotice() {
+  const TooSmallNotice notice =
+      TooSmallNoticeFor(size_, broke_off_ ? Changes(at_break_, grid_) : std::vector<std::string>{});
+  if (notice.bytes == notice_shown_) return false;
+  WriteAll(notice.bytes);
+  notice_shown_ = notice.bytes;
+  raw_mode::SetLastRow(notice.rows);
   return true;
 }
 
@@ -141,7 +197,9 @@ void TerminalHost::Pump(std::int64_t timeout_us) {
     ++breaks_;
   }
   if (woken.signal || signals_.Pending()) HandleSignals();
-  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) Draw();
+  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) {
+    Draw(BlinkVisible());
+  }
 }
 
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
@@ -171,23 +229,24 @@ void TerminalHost::HandleSignals() {
   if (events.continued) raw_mode::Retake();
   if (events.resized || events.continued) MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
-  if (needs_clear_ && presented_) Draw();
+  if (needs_clear_ && presented_) Draw(BlinkVisible());
 }
 
 // A new size, or a terminal that may have been scribbled on: clear it and draw it all again.
 void TerminalHost::MeasureTerminal() {
   size_ = QueryTerminalSize(options_.out_fd);
   renderer_.SetTerminalSize(size_.rows, size_.columns);
-  raw_mode::SetLastRow(std::min(renderer_.top() + kRows - 1, size_.rows));
   needs_clear_ = true;
+  notice_shown_.clear();
 }
 
 // Shows what size the game needs until the terminal has it. The game's time stands still
-// meanwhile, and keys typed blind are dropped; Ctrl+C breaks off the wait.
+// meanwhile, and keys typed blind are dropped; Ctrl+C breaks off the wait, and the game's
+// report of it shows under the notice.
 void TerminalHost::WaitForRoom() {
   const std::int64_t start = MonotonicUs();
   while (!HasRoomForGrid(size_) && !broke_off_) {
-    WriteAll(TooSmallNotice(size_));
+    DrawNotice();
     bool changed = false;
     while (!changed && !broke_off_) {
       const Woken woken = WaitForInput(-1);
@@ -196,6 +255,7 @@ void TerminalHost::WaitForRoom() {
       if (decoder_.TakeBreak()) {
         broke_off_ = break_pending_ = true;
         ++breaks_;
+        at_break_ = grid_;
       }
       if (woken.signal || signals_.Pending()) {
         if (signals_.Take().continued) raw_mode::Retake();
@@ -228,6 +288,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   // Keys not yet taken from the terminal join the buffer first, so its bound holds for both.
   for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
   decoder_.keys().clear();
+  io.group = [](pid_t group) { SignalWatch::SuspendAlong(group); };
   for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
   typed_ahead.clear();
   // A sound card without a mixer serves one program at a time.

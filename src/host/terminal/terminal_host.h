@@ -46,7 +46,7 @@ class TerminalHost : public Host {
 
   TerminalHost() : TerminalHost(Options{}) {}
   explicit TerminalHost(const Options& options);
-  ~TerminalHost() override = default;
+  ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
@@ -79,7 +79,8 @@ class TerminalHost : public Host {
   void HandleSignals();
   void MeasureTerminal();
   void WaitForRoom();
-  bool Draw();
+  bool Draw(bool blink_visible);
+  bool DrawNotice();
   void WriteAll(const std::string& bytes);
 
   Options options_;
@@ -92,8 +93,11 @@ class TerminalHost : public Host {
   KeyDecoder decoder_;
   TerminalSize size_;
   // Set by Ctrl+C while waiting for a larger terminal: the player wants out, so the game is
-  // no longer held for room, only kept off the screen.
+  // no longer held for room; what it writes from the picture it had then on, its report,
+  // shows under the notice.
   bool broke_off_ = false;
+  Grid at_break_{};
+  std::string notice_shown_;  // the notice as last sent; "" once the terminal needs it again
   bool break_pending_ = false;
   int breaks_ = 0;  // Ctrl+C presses so far
   bool needs_clear_ = true;
