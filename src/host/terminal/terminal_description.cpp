@@ -95,28 +95,27 @@ TerminalTraits Traits(const char* term, const char* colorterm, const char* tmux)
   return traits;
 }
 
-std::string Named(const char* term) {
-  return "TERM=" + std::string(term);
-}
-const char* const kWhatItNeeds =
-    "the game needs a terminal that can move its cursor, such as TERM=xterm-256color";
+const char* const kWhatToDo = "; set TERM to the terminal's type, such as xterm-256color";
 
 }  // namespace
 
 TerminalTraits DescribeTerminal(const char* term, const char* colorterm, const char* tmux, int fd) {
   if (term == nullptr || *term == '\0') {
-    throw TerminalUnsupported(std::string("TERM is not set: ") + kWhatItNeeds);
+    throw TerminalUnsupported(std::string("TERM is not set") + kWhatToDo);
   }
   int found = 0;
   // With somewhere to put its error, setupterm prints nothing.
   if (setupterm(term, fd, &found) != OK || found != 1) {
-    throw TerminalUnsupported(Named(term) + " has no terminfo description: " + kWhatItNeeds);
+    throw TerminalUnsupported("TERM=" + std::string(term) + " has no terminfo description" +
+                              kWhatToDo);
   }
   // Home and the screen's clearing are drawn from CUP and ED.
   const bool usable = Gives("cup", "\x1b[12;34H", 11, 33) && Gives("ed", "\x1b[J");
   const TerminalTraits traits = usable ? Traits(term, colorterm, tmux) : TerminalTraits{};
   del_curterm(cur_term);
-  if (!usable) throw TerminalUnsupported(Named(term) + " cannot move its cursor: " + kWhatItNeeds);
+  if (!usable) {
+    throw TerminalUnsupported("TERM=" + std::string(term) + " cannot move its cursor" + kWhatToDo);
+  }
   return traits;
 }
 
