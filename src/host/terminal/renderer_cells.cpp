@@ -43,9 +43,10 @@ void Renderer::DrawRow(Attempt& t, int row, std::string& out) const {
       c = DrawBlankRun(t, row, c, out);
     } else {
       DrawCell(t, row, c, out);
-      const int more = traits_.repeat ? RepeatRun(t, row, c) : 0;
-      if (more > 0 &&
-          RepeatCost(more) < std::size_t{Glyphs()[wanted_[row][c].code].length} * more) {
+      // Only ASCII: tmux, whatever TERM says, repeats nothing else.
+      const bool ascii = wanted_[row][c].code >= 0x20 && wanted_[row][c].code < 0x7F;
+      const int more = traits_.repeat && ascii ? RepeatRun(t, row, c) : 0;
+      if (more > 0 && RepeatCost(more) < static_cast<std::size_t>(more)) {
         Repeat(t, row, c + 1, more, out);
         c += more;
       }

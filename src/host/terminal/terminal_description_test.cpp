@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
@@ -183,6 +185,94 @@ TEST(TerminalDescription, GnuScreenErasesInDefaultColoursAndTmuxInTheBackground)
   EXPECT_TRUE(DescribeTerminal("screen-256color", nullptr, "/tmp/tmux,1,0").background_erase);
   EXPECT_TRUE(DescribeTerminal("tmux-256color", nullptr, "/tmp/tmux,1,0").background_erase);
   EXPECT_TRUE(DescribeTerminal("xterm-256color", nullptr, nullptr).background_erase);
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// What a real terminal, tmux, shows after the bytes: its picture, with colours, as libvterm
+// reads it back.
+class Tmux {
+ public:
+  Tmux() : socket_("gormelax-terms-" + std::to_string(getpid())) {}
+  ~Tmux() { Run("kill-server"); }
+  std::string Run(const std::string& args) {
+    return Shell("LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + args + " 2>/dev/null");
+  }
+  void Show(const std::string& bytes, EmulatedTerminal& seen) {
+    const std::string file = "/tmp/" + socket_ + ".bytes";
+    std::ofstream(file, std::ios::binary) << bytes;
+    Run("kill-server");
+    // Raw output, as the game has it: a line feed only goes down. tmux reads what the pane
+    // writes in order, so once the title the bytes end with is set, it has read them all.
+    Run("new-session -d -x 80 -y 25 \"stty -opost -echo; cat " + file +
+        "; printf '\\033]2;shown\\007'; exec sleep 600\"");
+    for (int i = 0; i < 400 && Run("display -p '#{pane_title}'") != "shown\n"; ++i) {
+      usleep(50000);
+    }
+    const std::string picture = Run("capture-pane -p -e -N");
+    std::remove(file.c_str());
+    std::size_t from = 0;
+    for (int row = 1; row <= kRows && from < picture.size(); ++row) {
+      const std::size_t end = std::min(picture.find('\n', from), picture.size());
+      seen.Feed("\x1b[" + std::to_string(row) + ";1H" + picture.substr(from, end - from));
+      from = end + 1;
+    }
+  }
+
+ private:
+  std::string socket_;
+};
+
+// The grid's last column drawn cell by cell, each in a pen of its own.
+std::string LastColumn(const Grid& grid, ColourMode colours) {
+  std::string out;
+  for (int r = 0; r < kRows; ++r) {
+    const Cell& cell = grid[r][kColumns - 1];
+    const int fg = Foreground(cell.attribute), bg = Background(cell.attribute);
+    out += "\x1b[" + std::to_string(r + 1) + ";" + std::to_string(kColumns) + "H\x1b[0";
+    if (colours == ColourMode::kAnsi8) {
+      out += (fg >= 8 ? ";1;" : ";") + std::to_string(30 + AnsiOfPcColour(fg & 7));
+    } else if (colours != ColourMode::kNone) {
+      out += ";" + std::to_string((fg >= 8 ? 90 : 30) + AnsiOfPcColour(fg & 7));
+    }
+    if (colours != ColourMode::kNone) out += ";" + std::to_string(40 + AnsiOfPcColour(bg));
+    out += "m";
+    const bool blank = cell.character == 0 || cell.character == 0xFF;
+    AppendUtf8(out, blank ? U' ' : Cp437ToUnicode(cell.character));
+  }
+  return out;
+}
+
+TEST(TerminalDescription, WhatEachTermIsSentShowsTheGridInTmux) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
+  Tmux tmux;
+  for (const TermCase& t : kTerms) {
+    const TerminalTraits traits = DescribeTerminal(t.term, nullptr, t.tmux);
+    Renderer renderer(traits);
+    renderer.SetTerminalSize(kRows, kColumns);
+    std::string out;
+    renderer.Clear(out);
+    std::mt19937 rng(11);
+    Grid grid;
+    for (int n = 0; n < 12; ++n) {
+      grid = Frame(n, rng);
+      renderer.Render(grid, {}, true, out);
+    }
+    // tmux leaves out a row's erased cells after its last glyph, whatever their colour: a
+    // glyph drawn at the end of each row, the grid's own, keeps them in.
+    out += LastColumn(grid, traits.colours);
+    EmulatedTerminal seen(kRows, kColumns, traits.colours);
+    tmux.Show(out, seen);
+    EXPECT_EQ(seen.FirstDifference(grid, 1, 1), "") << t.name;
+  }
 }
 
 struct Refusal {
