@@ -85,7 +85,7 @@ class Renderer {
   int DrawBlankRun(Attempt& t, int row, int column, std::string& out) const;
   enum class Erase { kNone, kRepeat, kCharacters, kLine, kBelow };
   int RepeatRun(const Attempt& t, int row, int column) const;
-  static std::size_t RepeatCost(int count);
+  static std::size_t CountCost(int count);
   void Repeat(Attempt& t, int row, int column, int count, std::string& out) const;
   Erase ChooseErase(const Attempt& t, int row, int column, int end, int length, int next) const;
   bool BlankFrom(int row, int bg) const;

@@ -46,7 +46,7 @@ void Renderer::DrawRow(Attempt& t, int row, std::string& out) const {
       // Only ASCII: tmux, whatever TERM says, repeats nothing else.
       const bool ascii = wanted_[row][c].code >= 0x20 && wanted_[row][c].code < 0x7F;
       const int more = traits_.repeat && ascii ? RepeatRun(t, row, c) : 0;
-      if (more > 0 && RepeatCost(more) < static_cast<std::size_t>(more)) {
+      if (more > 0 && CountCost(more) < static_cast<std::size_t>(more)) {
         Repeat(t, row, c + 1, more, out);
         c += more;
       }
@@ -66,7 +66,8 @@ int Renderer::RepeatRun(const Attempt& t, int row, int column) const {
   return n;
 }
 
-std::size_t Renderer::RepeatCost(int count) {
+// The length of a CSI sequence with a count, the count 1 left out.
+std::size_t Renderer::CountCost(int count) {
   return count == 1 ? 3 : 3 + std::to_string(count).size();
 }
 
@@ -163,11 +164,10 @@ Renderer::Erase Renderer::ChooseErase(const Attempt& t, int row, int column, int
   };
   // Spaces repeated are spaces written: any terminal shows them in the pen's background.
   if (traits_.repeat && length > 1) {
-    consider(1 + RepeatCost(length - 1) + cost_from(column + length), Erase::kRepeat);
+    consider(1 + CountCost(length - 1) + cost_from(column + length), Erase::kRepeat);
   }
   if (!traits_.background_erase) return how;
-  if (traits_.erase_characters)
-    consider(RepeatCost(length) + cost_from(column), Erase::kCharacters);
+  if (traits_.erase_characters) consider(CountCost(length) + cost_from(column), Erase::kCharacters);
   const bool to_edge = end == kColumns && left_ + kColumns - 1 == columns_;
   if (to_edge && traits_.erase_line) consider(3 + cost_from(column), Erase::kLine);
   const bool to_bottom = to_edge && left_ == 1 && top_ + kRows - 1 == rows_;

@@ -54,7 +54,7 @@ ColourMode Colours(const char* colorterm) {
   const std::string_view ct = colorterm ? colorterm : "";
   if (ct == "truecolor" || ct == "24bit") return ColourMode::kTrueColour;
   if (colours >= 16 && Gives("setaf", "\x1b[91m", 9)) return ColourMode::kAnsi16;
-  // Bold shows the bright half; without it, the eight alone.
+  // The bright half goes as bold, which the Linux console shows bright.
   return ColourMode::kAnsi8;
 }
 

@@ -201,7 +201,8 @@ std::string Shell(const std::string& command) {
 // reads it back.
 class Tmux {
  public:
-  Tmux() : socket_("gormelax-terms-" + std::to_string(getpid())) {}
+  explicit Tmux(const std::string& name)
+      : socket_("gormelax-" + name + "-" + std::to_string(getpid())) {}
   ~Tmux() { Run("kill-server"); }
   std::string Run(const std::string& args) {
     return Shell("LC_ALL=C.UTF-8 tmux -u -f /dev/null -L " + socket_ + " " + args + " 2>/dev/null");
@@ -209,7 +210,6 @@ class Tmux {
   void Show(const std::string& bytes, EmulatedTerminal& seen) {
     const std::string file = "/tmp/" + socket_ + ".bytes";
     std::ofstream(file, std::ios::binary) << bytes;
-    Run("kill-server");
     // Raw output, as the game has it: a line feed only goes down. tmux reads what the pane
     // writes in order, so once the title the bytes end with is set, it has read them all.
     Run("new-session -d -x 80 -y 25 \"stty -opost -echo; cat " + file +
@@ -253,8 +253,8 @@ std::string LastColumn(const Grid& grid, ColourMode colours) {
 
 TEST(TerminalDescription, WhatEachTermIsSentShowsTheGridInTmux) {
   if (Shell("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
-  Tmux tmux;
   for (const TermCase& t : kTerms) {
+    Tmux tmux(std::string("bytes-") + t.term);
     const TerminalTraits traits = DescribeTerminal(t.term, nullptr, t.tmux);
     Renderer renderer(traits);
     renderer.SetTerminalSize(kRows, kColumns);
@@ -273,6 +273,28 @@ TEST(TerminalDescription, WhatEachTermIsSentShowsTheGridInTmux) {
     tmux.Show(out, seen);
     EXPECT_EQ(seen.FirstDifference(grid, 1, 1), "") << t.name;
   }
+}
+
+// The real program started in tmux with each TERM: the same picture.
+TEST(TerminalDescription, TheGameStartsWithEachTermInTmux) {
+  if (Shell("command -v tmux").empty()) GTEST_SKIP() << "no tmux";
+  char dir[] = "/tmp/gormelax-terms-XXXXXX";
+  const std::string state = mkdtemp(dir);
+  std::string first;
+  for (const TermCase& t : kTerms) {
+    Tmux tmux(t.term);
+    tmux.Run(std::string("new-session -d -x 80 -y 25 \"env TERM=") + t.term +
+             " XDG_STATE_HOME=" + state + " " GORMELAX_BINARY_DIR "/gormelax\"");
+    std::string picture;
+    for (int i = 0; i < 300 && picture.find("Moniter Type: ") == std::string::npos; ++i) {
+      usleep(50000);
+      picture = tmux.Run("capture-pane -p");
+    }
+    EXPECT_NE(picture.find("Moniter Type: "), std::string::npos) << t.name << ":\n" << picture;
+    if (first.empty()) first = picture;
+    EXPECT_EQ(picture, first) << t.name;
+  }
+  Shell("rm -rf '" + state + "'");
 }
 
 struct Refusal {
