@@ -21,9 +21,10 @@ void Renderer::SetTerminalSize(int rows, int columns) {
 }
 
 void Renderer::Clear(std::string& out) {
-  out += "\x1b[0m\x1b[H\x1b[2J";
-  for (auto& row : terminal_.shown) row.fill(Look{});
-  terminal_.pen = Pen{};
+  out += traits_.erase_all ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[J";
+  const bool mono = traits_.colours == ColourMode::kNone;
+  for (auto& row : terminal_.shown) row.fill(mono ? kMonoBlank : Look{});
+  terminal_.pen = mono ? Pen{kMonoBlank.fg, kMonoBlank.bg} : Pen{};
   terminal_.cursor = {1, 1, true, true};
   cursor_shown_ = -1;
   drawn_ = false;
@@ -31,6 +32,8 @@ void Renderer::Clear(std::string& out) {
 
 void Renderer::Want(const Grid& grid, bool blink_visible) {
   blinking_cells_ = 0;
+  // Without colours every cell is drawn in the terminal's own.
+  const bool mono = traits_.colours == ColourMode::kNone;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = grid[r][c];
@@ -40,8 +43,8 @@ void Renderer::Want(const Grid& grid, bool blink_visible) {
       const bool blank =
           cell.character == 0 || cell.character == 0xFF || (blinks && !blink_visible);
       want.code = blank ? ' ' : cell.character;
-      want.fg = static_cast<std::int8_t>(Foreground(cell.attribute));
-      want.bg = static_cast<std::int8_t>(Background(cell.attribute));
+      want.fg = static_cast<std::int8_t>(mono ? kMonoBlank.fg : Foreground(cell.attribute));
+      want.bg = static_cast<std::int8_t>(mono ? kMonoBlank.bg : Background(cell.attribute));
     }
   }
 }
@@ -58,7 +61,8 @@ void Renderer::Render(const Grid& grid, const CursorState& cursor, bool blink_vi
   Attempt best = terminal_;
   std::string frame = Try(false, false, best);
   if (frame.size() > kOtherWaysWorthTrying) {
-    const bool can_clear = traits_.background_erase && rows_ == kRows && columns_ == kColumns;
+    const bool can_clear = traits_.background_erase && traits_.colours != ColourMode::kNone &&
+                           rows_ == kRows && columns_ == kColumns;
     for (int way = 1; way < (can_clear ? 4 : 2); ++way) {
       Attempt other = terminal_;
       std::string bytes = Try(way >= 2, way % 2 == 1, other);
@@ -89,7 +93,12 @@ std::string Renderer::Try(bool clear_first, bool by_colour, Attempt& t) const {
     }
     const int bg = static_cast<int>(std::max_element(count, count + 8) - count);
     SetPen(t, kAnyColour, bg, out);
-    out += "\x1b[2J";
+    if (traits_.erase_all) {
+      out += "\x1b[2J";
+    } else {
+      out += "\x1b[H\x1b[J";
+      t.cursor = {1, 1, true, true};
+    }
     const Look blank{' ', static_cast<std::int8_t>(t.pen.fg), static_cast<std::int8_t>(bg)};
     for (auto& row : t.shown) row.fill(blank);
   }
@@ -138,13 +147,14 @@ void Renderer::Draw(Attempt& t, std::string& out) const {
   for (int r = 0; r < kRows; ++r) DrawRow(t, r, out);
 }
 
+// A terminal that cannot hide its cursor leaves it where the drawing ended.
 void Renderer::PlaceCursor(const CursorState& cursor, std::string& out) {
   if (cursor.visible) {
     MoveTo(terminal_, std::clamp(cursor.row, 1, kRows) - 1,
            std::clamp(cursor.column, 1, kColumns) - 1, out);
-    if (cursor_shown_ != 1) out += "\x1b[?25h";
+    if (cursor_shown_ != 1 && traits_.hide_cursor) out += "\x1b[?25h";
     cursor_shown_ = 1;
-  } else if (cursor_shown_ != 0) {
+  } else if (cursor_shown_ != 0 && traits_.hide_cursor) {
     out += "\x1b[?25l";
     cursor_shown_ = 0;
   }

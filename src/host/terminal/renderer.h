@@ -42,6 +42,8 @@ class Renderer {
     std::int8_t fg = kDefaultColour;
     std::int8_t bg = kDefaultColour;
   };
+  // What every cell is drawn in where the terminal has no colours.
+  static constexpr Look kMonoBlank{' ', 7, 0};
   struct Pen {
     int fg = kDefaultColour;
     int bg = kDefaultColour;
@@ -81,7 +83,10 @@ class Renderer {
   void Draw(Attempt& t, std::string& out) const;
   void DrawRow(Attempt& t, int row, std::string& out) const;
   int DrawBlankRun(Attempt& t, int row, int column, std::string& out) const;
-  enum class Erase { kNone, kCharacters, kLine, kBelow };
+  enum class Erase { kNone, kRepeat, kCharacters, kLine, kBelow };
+  int RepeatRun(const Attempt& t, int row, int column) const;
+  static std::size_t CountCost(int count);
+  void Repeat(Attempt& t, int row, int column, int count, std::string& out) const;
   Erase ChooseErase(const Attempt& t, int row, int column, int end, int length, int next) const;
   bool BlankFrom(int row, int bg) const;
   void DrawCell(Attempt& t, int row, int column, std::string& out) const;

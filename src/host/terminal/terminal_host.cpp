@@ -13,9 +13,11 @@
 namespace gormelax {
 namespace {
 
+// Throws TerminalUnsupported for a terminal the game cannot draw in.
 TerminalTraits TraitsOf(const TerminalHost::Options& options) {
   if (options.traits) return *options.traits;
-  return TraitsFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
+  return DescribeTerminal(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("TMUX"),
+                          options.out_fd);
 }
 
 // A key as the bytes a terminal sends for it, for a command that reads keys typed before it
@@ -63,7 +65,10 @@ int LastGlyphRow(const Grid& grid) {
 }  // namespace
 
 TerminalHost::TerminalHost(const Options& options)
-    : options_(options), session_(options.in_fd, options.out_fd), renderer_(TraitsOf(options)) {
+    : options_(options),
+      traits_(TraitsOf(options)),
+      session_(options.in_fd, options.out_fd),
+      renderer_(traits_) {
   if (options.log_stderr) log_.emplace();
   MeasureTerminal();
 }

@@ -16,6 +16,7 @@
 #include "host/terminal/renderer.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/stderr_log.h"
+#include "host/terminal/terminal_description.h"
 #include "host/terminal/terminal_size.h"
 
 namespace gormelax {
@@ -27,7 +28,8 @@ class TerminalLost : public std::runtime_error {
 };
 
 // Takes the terminal over on construction and gives it back, exactly as it was, on
-// destruction; the signal handlers give it back on the other ways out.
+// destruction; the signal handlers give it back on the other ways out. A terminal the game
+// cannot draw in is refused first, untouched: TerminalUnsupported.
 class TerminalHost : public Host {
  public:
   // Once the picture has also stood still for this many idle polls, the game is only
@@ -84,6 +86,7 @@ class TerminalHost : public Host {
   void WriteAll(const std::string& bytes);
 
   Options options_;
+  TerminalTraits traits_;  // read before the terminal is touched
   SignalWatch signals_;
   raw_mode::Session session_;
   std::optional<StderrLog> log_;
