@@ -73,6 +73,9 @@ class Console {
   // Pacing for the game: the host's monotonic clock and a wait that shows the screen first.
   std::int64_t NowUs() { return host_.NowUs(); }
   void WaitUntilUs(std::int64_t deadline_us);
+  // As WaitUntilUs, but over as soon as a key is waiting, so that the next PollKey answers
+  // it at once.
+  void WaitUntilUsOrKey(std::int64_t deadline_us);
 
   const Grid& grid() const { return grid_; }
   const ConsoleState& state() const { return state_; }

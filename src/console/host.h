@@ -44,6 +44,9 @@ class Host {
   // Returns at the deadline, or earlier when the break key is pressed. Keeps the display
   // alive meanwhile (blink, resize); keys typed meanwhile are kept for PollKeys.
   virtual void SleepUntilUs(std::int64_t deadline_us) = 0;
+  // As SleepUntilUs, but returns as soon as a key has been typed as well; the key waits for
+  // PollKeys. A host that cannot tell sleeps to the deadline.
+  virtual void SleepUntilKeyOrUs(std::int64_t deadline_us) { SleepUntilUs(deadline_us); }
   virtual TimeOfDay LocalTime() = 0;
 
   // Moves the keys typed so far into the buffer. Never blocks for long; when the buffer stays

@@ -54,13 +54,26 @@ void HeadlessHost::AdvanceTo(std::int64_t t) {
 }
 
 void HeadlessHost::SleepUntilUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, false);
+}
+
+void HeadlessHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, true);
+}
+
+void HeadlessHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
-  // A break key due during the sleep cuts it short, as a real keyboard would.
-  for (std::size_t i = next_key_; i < script_.size() && script_[i].at_us <= deadline_us; ++i) {
-    if (script_[i].key == keys::kBreak && i == next_key_) {
-      AdvanceTo(script_[i].at_us);
+  if (next_key_ < script_.size() && script_[next_key_].at_us <= deadline_us) {
+    const ScriptedKey& next = script_[next_key_];
+    // A break key due during the sleep cuts it short, as a real keyboard would.
+    if (next.key == keys::kBreak) {
+      AdvanceTo(next.at_us);
       break_pending_ = true;
       ++next_key_;
+      return;
+    }
+    if (wake_on_key) {
+      AdvanceTo(next.at_us);
       return;
     }
   }

@@ -86,6 +86,7 @@ class HeadlessHost : public Host {
   // Host.
   std::int64_t NowUs() override { return now_us_; }
   void SleepUntilUs(std::int64_t deadline_us) override;
+  void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
@@ -105,6 +106,7 @@ class HeadlessHost : public Host {
     std::string key;
   };
   void AdvanceTo(std::int64_t t);
+  void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void CheckStop();
   void DeliverDueKeys(KeyBuffer& keys);
 

@@ -104,12 +104,21 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
   decoder_.keys().clear();
 }
 
-// Cut short only by a break that comes during the sleep; one already waiting is the
-// caller's to take.
 void TerminalHost::SleepUntilUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, false);
+}
+
+void TerminalHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, true);
+}
+
+// Cut short by a break that comes during the sleep (one already waiting is the caller's to
+// take) and, when asked, by any key.
+void TerminalHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
   const int breaks_before = breaks_;
   for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
+    if (wake_on_key && !decoder_.keys().empty()) return;
     Pump(deadline_us - now);
   }
 }

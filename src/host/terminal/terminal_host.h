@@ -54,6 +54,7 @@ class TerminalHost : public Host {
 
   std::int64_t NowUs() override;
   void SleepUntilUs(std::int64_t deadline_us) override;
+  void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
@@ -70,6 +71,7 @@ class TerminalHost : public Host {
   std::int64_t MonotonicUs() const;
   bool BlinkVisible() const;
   void Pump(std::int64_t timeout_us);
+  void Sleep(std::int64_t deadline_us, bool wake_on_key);
   struct Woken {
     bool input = false;   // bytes to read
     bool signal = false;  // a noted signal came

@@ -236,6 +236,23 @@ TEST_F(TerminalHostTest, CtrlCCutsASleepShort) {
   EXPECT_FALSE(host_->TakeBreak()) << "reported once";
 }
 
+// The round's wait at the end of a beat: a key ends it, a plain sleep lets the key wait.
+TEST_F(TerminalHostTest, AKeyCutsOnlyTheSleepThatWakesOnKeys) {
+  Start();
+  host_->Present(Picture(), {});
+  Type("6");
+  std::int64_t start = host_->NowUs();
+  host_->SleepUntilKeyOrUs(start + 20000000);
+  EXPECT_LT(host_->NowUs() - start, 10000000);
+  EXPECT_EQ(NextKey(), "6") << "the key waits for the poll";
+
+  Type("4");
+  start = host_->NowUs();
+  host_->SleepUntilUs(start + 300000);
+  EXPECT_GE(host_->NowUs() - start, 300000);
+  EXPECT_EQ(NextKey(), "4");
+}
+
 TEST_F(TerminalHostTest, BlinkTogglesDuringASleep) {
   Start();
   Grid grid;
