@@ -1,7 +1,8 @@
 // From a key written to the terminal to the first byte of the moved cannon: the game's round
 // on the terminal host in a pseudo-terminal of 80 x 25, at level 0 and at level 45, as it
 // plays now (a key ends the wait at the end of a beat) and as it played when every beat slept
-// to its deadline, measured side by side.
+// to its deadline, measured side by side; and the CPU the round takes meanwhile, with a key
+// every 70 ms or so.
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -68,7 +70,16 @@ int CannonAt(const EmulatedTerminal& screen) {
 struct Figures {
   double min_ms, median_ms, p95_ms, max_ms;
   int lost;
+  double cpu_percent;  // of one core, over the whole run of keys
 };
+
+// CPU time the process has used so far, from the scheduler's own count.
+std::int64_t CpuNs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  std::int64_t ns = 0;
+  stat >> ns;
+  return ns;
+}
 
 Figures Measure(float level, bool wake_on_key) {
   int master = -1;
@@ -88,6 +99,8 @@ Figures Measure(float level, bool wake_on_key) {
   };
   read_for(Clock::now() + std::chrono::seconds(5), [&] { return CannonAt(screen) != 0; });
   std::mt19937 random(45);
+  const std::int64_t cpu_before = CpuNs(pid);
+  const auto start = Clock::now();
   std::vector<double> samples;
   int lost = 0;
   for (int i = 0; i < kSamples; ++i) {
@@ -106,15 +119,17 @@ Figures Measure(float level, bool wake_on_key) {
     }
     samples.push_back(std::chrono::duration<double, std::milli>(shown - typed).count());
   }
+  const double cpu_percent = 100.0 * static_cast<double>(CpuNs(pid) - cpu_before) /
+                             static_cast<double>((Clock::now() - start).count());
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(master);
   std::sort(samples.begin(), samples.end());
-  if (samples.empty()) return {0, 0, 0, 0, lost};
+  if (samples.empty()) return {0, 0, 0, 0, lost, cpu_percent};
   const auto at = [&](double q) {
     return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1))];
   };
-  return {samples.front(), at(0.5), at(0.95), samples.back(), lost};
+  return {samples.front(), at(0.5), at(0.95), samples.back(), lost, cpu_percent};
 }
 
 }  // namespace
@@ -128,10 +143,12 @@ int main() {
   for (const float level : {0.0f, 45.0f}) {
     for (const bool wake_on_key : {false, true}) {
       const gormelax::Figures f = gormelax::Measure(level, wake_on_key);
-      std::printf("  level %2.0f, %-28s min %.2f / median %.2f / p95 %.2f / max %.2f ms%s\n", level,
-                  wake_on_key ? "a key ends the beat's wait:" : "beats sleep to deadlines:",
-                  f.min_ms, f.median_ms, f.p95_ms, f.max_ms,
-                  f.lost ? (" (" + std::to_string(f.lost) + " keys lost)").c_str() : "");
+      std::printf(
+          "  level %2.0f, %-28s min %.2f / median %.2f / p95 %.2f / max %.2f ms, CPU %.2f %%%s\n",
+          level,
+          wake_on_key ? "a key ends the beat's wait:" : "beats sleep to deadlines:", f.min_ms,
+          f.median_ms, f.p95_ms, f.max_ms, f.cpu_percent,
+          f.lost ? (" (" + std::to_string(f.lost) + " keys lost)").c_str() : "");
     }
   }
   return 0;

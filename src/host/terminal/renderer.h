@@ -77,6 +77,7 @@ class Renderer {
     const Look& want = wanted_[row][column];
     return !Same(want, a.shown[row][column]) && a.pass.Takes(want);
   }
+  int MarkChangedRows(const Grid& grid, bool blink_changed);
   void Want(const Grid& grid, bool blink_visible);
   std::string Try(bool clear_first, bool by_colour, Attempt& t) const;
   std::vector<Pass> PassesByColour(const Attempt& t) const;
@@ -105,6 +106,10 @@ class Renderer {
   Looks wanted_;
   int cursor_shown_ = -1;  // -1 unknown, else 0 or 1
   int blinking_cells_ = 0;
+  std::array<int, kRows> blinking_in_row_{};
+  // Rows that differ from the last frame: the only ones drawing looks at, since the others
+  // show what they should already.
+  std::array<bool, kRows> changed_{};
   // The last frame's input, to answer an unchanged presentation at once.
   bool drawn_ = false;
   Grid last_grid_{};

@@ -190,6 +190,7 @@ bool Renderer::BlankFrom(int row, int bg) const {
 // The next cell from (row, column) on that must change, as row * 80 + column; -1 if none.
 int Renderer::NextChange(const Attempt& t, int row, int column) const {
   for (int r = row; r < kRows; ++r) {
+    if (!changed_[r]) continue;
     for (int c = (r == row ? column : 0); c < kColumns; ++c) {
       if (Pending(t, r, c)) return r * kColumns + c;
     }

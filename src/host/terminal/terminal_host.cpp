@@ -149,7 +149,10 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
   drew_since_poll_ = false;
   const bool idle = idle_polls_ >= kIdlePollsBeforeWait && decoder_.keys().empty();
   const bool still = idle && still_polls_ >= kStillPollsBeforeLongWait;
-  Pump(still ? kStillWaitUs : idle ? kIdleWaitUs : 0);
+  const std::int64_t wait_us = still ? kStillWaitUs : idle ? kIdleWaitUs : 0;
+  // Right after a sleep that ended with no input there is none to look for yet.
+  if (wait_us > 0 || !slept_dry_) Pump(wait_us);
+  slept_dry_ = false;
   if (decoder_.keys().empty() && !break_pending_) {
     ++idle_polls_;
     return;
@@ -173,10 +176,12 @@ void TerminalHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
 void TerminalHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
   const int breaks_before = breaks_;
+  bool dry = false;
   for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
     if (wake_on_key && !decoder_.keys().empty()) return;
-    Pump(deadline_us - now);
+    dry = !Pump(deadline_us - now);
   }
+  slept_dry_ = dry;
 }
 
 bool TerminalHost::TakeBreak() {
@@ -187,7 +192,7 @@ bool TerminalHost::TakeBreak() {
 
 // Waits up to timeout_us for input or a signal, and no longer than the next blink toggle or
 // the Escape timeout; then handles whatever came.
-void TerminalHost::Pump(std::int64_t timeout_us) {
+bool TerminalHost::Pump(std::int64_t timeout_us) {
   const std::int64_t now = MonotonicUs();
   std::int64_t until = now + timeout_us;
   if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
@@ -205,6 +210,7 @@ void TerminalHost::Pump(std::int64_t timeout_us) {
   if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) {
     Draw(BlinkVisible());
   }
+  return woken.input;
 }
 
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is

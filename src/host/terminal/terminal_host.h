@@ -70,7 +70,7 @@ class TerminalHost : public Host {
  private:
   std::int64_t MonotonicUs() const;
   bool BlinkVisible() const;
-  void Pump(std::int64_t timeout_us);
+  bool Pump(std::int64_t timeout_us);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   struct Woken {
     bool input = false;   // bytes to read
@@ -107,6 +107,7 @@ class TerminalHost : public Host {
   bool presented_ = false;
   bool blink_visible_ = true;
   int idle_polls_ = 0;
+  bool slept_dry_ = false;  // the last sleep ended with no input waiting
   int still_polls_ = 0;
   bool drew_since_poll_ = false;
   std::int64_t paused_us_ = 0;  // time the game stood still, waiting for room
