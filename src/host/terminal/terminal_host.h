@@ -41,6 +41,7 @@ class TerminalHost : public Host {
     int in_fd = STDIN_FILENO;
     int out_fd = STDOUT_FILENO;
     bool log_stderr = true;                // keep stderr off the screen while the game runs
+    bool mute = false;                     // the speaker never sounds, nor opens the card
     std::optional<TerminalTraits> traits;  // from the environment when not given
   };
 
