@@ -21,6 +21,7 @@ test: bootstrap
 	@cmake -S . -B build-test $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DGORMELAX_SANITIZE=ON >/dev/null
 	@cmake --build build-test
 	@cd build-test && ctest --output-on-failure --timeout 300
+	@grep -h '^[a-z][a-z ]* skipped: ' build-test/Testing/Temporary/LastTest.log || true
 	@$(MAKE) --no-print-directory fuzz-smoke
 
 # build/gormelax_<version>_amd64.deb, from a hardened build of its own.
