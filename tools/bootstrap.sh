@@ -8,7 +8,8 @@ libgtest-dev libgmock-dev libbenchmark-dev
 libvterm-dev libsdl2-dev libxmp-dev libncurses-dev
 clang libclang-rt-14-dev tmux locales
 groff-base man-db desktop-file-utils appstream
-dpkg-dev lintian debootstrap"
+dpkg-dev lintian debootstrap
+xfonts-terminus"
 
 missing=""
 for p in $packages; do
