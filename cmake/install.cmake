@@ -31,3 +31,15 @@ install(CODE "
   configure_file(\"${GORMELAX_DIST}/gormelax.desktop.in\"
                  \"${GORMELAX_DIST_OUT}/gormelax.desktop\" @ONLY)")
 install(FILES ${GORMELAX_DIST_OUT}/gormelax.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon: the title's slug drawn with the window's glyphs (src/icon/icon_tool.cpp).
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+add_executable(icon_tool src/icon/icon_tool.cpp)
+target_link_libraries(icon_tool PRIVATE game host_headless host_pixels PkgConfig::PNG)
+add_custom_command(OUTPUT ${GORMELAX_DIST_OUT}/gormelax.png
+  COMMAND icon_tool ${GORMELAX_DIST_OUT}/gormelax.png
+  DEPENDS icon_tool
+  COMMENT "Drawing the icon")
+add_custom_target(icon ALL DEPENDS ${GORMELAX_DIST_OUT}/gormelax.png)
+install(FILES ${GORMELAX_DIST_OUT}/gormelax.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)

@@ -81,9 +81,14 @@ TEST_F(InstallTest, EverythingLandsWhereDebianLooks) {
        {"games/gormelax", "libexec/gormelax/MP", "share/games/gormelax/METALSYN.MOD",
         "share/man/man6/gormelax.6.gz", "share/applications/gormelax.desktop",
         "share/metainfo/org.gormelax.gormelax.metainfo.xml", "share/doc/gormelax/copyright",
-        "share/doc/gormelax/changelog.gz"}) {
+        "share/doc/gormelax/changelog.gz", "share/doc/gormelax/GLYPHS-LICENCE",
+        "share/icons/hicolor/256x256/apps/gormelax.png"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   }
+  // The icon: a PNG of 256 x 256 in 8-bit RGBA, as its folder says.
+  const std::string png = Slurp(prefix_ / "share/icons/hicolor/256x256/apps/gormelax.png");
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 14), std::string("IHDR\0\0\1\0\0\0\1\0\x08\x06", 14));
   EXPECT_FALSE(fs::exists(prefix_ / "bin")) << "a game belongs in games/";
   const GameDirectories dirs = FindGameDirectories(prefix_ / "games" / "gormelax");
   EXPECT_EQ(dirs.helpers, prefix_ / "libexec" / "gormelax");
