@@ -116,20 +116,23 @@ TEST_F(InstallTest, TheInstalledPlayerPlaysTheInstalledMusic) {
 }
 
 // The whole game, muted, from the root directory: the title's command finds the installed MP
-// and starts it beside the music, with the sound driver that plays nothing.
+// and starts it beside the music, with the sound driver that plays nothing; the menu's buzz
+// for a wrong key never even loads the sound library.
 TEST_F(InstallTest, TheInstalledGameFindsItsPlayerFromAnywhere) {
   int keys[2];
   ASSERT_EQ(::pipe(keys), 0);
   const fs::path mp = prefix_ / "libexec" / "gormelax" / "MP";
   int step = 0;
+  pid_t game_pid = 0;
+  bool sound_loaded = false;
   fs::path mp_directory;
   std::string mp_driver;
   CommandIo io;
   io.input_fd = keys[0];
   io.present = [&](const Grid& grid, const CursorState&) {
     const std::string text = GridText(grid);
-    const auto press = [&](const char* key) {
-      ASSERT_EQ(::write(keys[1], key, 1), 1);
+    const auto press = [&](const std::string& key) {
+      ASSERT_EQ(::write(keys[1], key.data(), key.size()), static_cast<ssize_t>(key.size()));
       ++step;
     };
     if (step == 0 && text.find("Moniter Type:") != std::string::npos) {
@@ -139,10 +142,14 @@ TEST_F(InstallTest, TheInstalledGameFindsItsPlayerFromAnywhere) {
         std::error_code error;
         mp_directory = fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd", error);
         mp_driver = EnvironmentValue(pid, "SDL_AUDIODRIVER");
+        game_pid = ProcessOf(prefix_ / "games" / "gormelax");
         press(" ");
       }
     } else if (step == 2 && text.find("GAME MENU") != std::string::npos) {
-      press("4");
+      press("x4");  // a buzz, then Quit
+    } else if (step == 3 && game_pid != 0) {
+      const std::string maps = Slurp("/proc/" + std::to_string(game_pid) + "/maps");
+      if (maps.find("libSDL2") != std::string::npos) sound_loaded = true;
     }
   };
   Grid grid{};
@@ -156,6 +163,8 @@ TEST_F(InstallTest, TheInstalledGameFindsItsPlayerFromAnywhere) {
   EXPECT_EQ(step, 3) << GridText(grid);
   EXPECT_EQ(mp_directory, prefix_ / "share" / "games" / "gormelax");
   EXPECT_EQ(mp_driver, "dummy") << "--mute reaches the music player";
+  EXPECT_NE(game_pid, 0);
+  EXPECT_FALSE(sound_loaded) << "--mute keeps the speaker shut";
   EXPECT_EQ(Slurp(prefix_ / "rc"), "0\n");
   EXPECT_EQ(Slurp(prefix_ / "state" / "gormelax" / "stderr.log"), "");
 }
