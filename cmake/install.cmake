@@ -1,6 +1,6 @@
 # What a desktop and a Debian system look for around the game: the manual page gormelax(6),
-# the desktop entry (which starts the window), the AppStream metadata, and the copyright and
-# changelog every package carries. Sources in dist/.
+# the desktop entry (which starts the window) and its icon, the AppStream metadata, and the
+# copyright and changelog every package carries. Sources in dist/ and src/icon/.
 set(GORMELAX_DIST ${CMAKE_SOURCE_DIR}/dist)
 set(GORMELAX_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
