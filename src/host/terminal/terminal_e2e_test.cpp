@@ -366,8 +366,11 @@ TEST(TerminalEndToEnd, CtrlZDuringTheTitleStopsItsMusicToo) {
 
 TEST(TerminalEndToEnd, RefusesToStartWithoutATerminal) {
   int status = 0;
-  EXPECT_EQ(Shell(GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1", &status),
-            "gormelax: standard input and output must be a terminal\n");
+  // Without a display too: with one, the game would open its window instead.
+  EXPECT_EQ(
+      Shell("env -u DISPLAY -u WAYLAND_DISPLAY " GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1",
+            &status),
+      "gormelax: standard input and output must be a terminal\n");
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 

@@ -282,6 +282,7 @@ void TerminalHost::WaitForRoom() {
 // Note times are on the speaker's clock, which does not stand still while the terminal is too
 // small.
 void TerminalHost::QueueNote(const Note& note) {
+  if (options_.mute) return;
   Note on_speaker_clock = note;
   on_speaker_clock.start_us += paused_us_;
   speaker_.Play(on_speaker_clock);
