@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "host/command/game_directories.h"
@@ -21,8 +22,8 @@ TEST(InstallTest, InstalledGameFindsItsPlayerAndMusic) {
   ASSERT_TRUE(fs::exists(prefix / "bin" / "gormelax"));
 
   const GameDirectories dirs = FindGameDirectories(prefix / "bin" / "gormelax");
-  EXPECT_TRUE(fs::exists(dirs.helpers / "MP"));
-  EXPECT_TRUE(fs::exists(dirs.data / "METALSYN.MOD"));
+  EXPECT_TRUE(fs::exists(fs::path(dirs.helpers) / "MP"));
+  EXPECT_TRUE(fs::exists(fs::path(dirs.data) / "METALSYN.MOD"));
 
   // The installed MP plays the installed music (and ends at once, its input being empty).
   Grid grid{};
@@ -36,10 +37,10 @@ TEST(InstallTest, InstalledGameFindsItsPlayerAndMusic) {
   ::unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(grid[0][0].character, '0');
   EXPECT_EQ(grid[0][1].character, ' ');
-  std::ifstream where(dirs.data / "where");
+  std::ifstream where(fs::path(dirs.data) / "where");
   std::string mp;
   std::getline(where, mp);
-  EXPECT_EQ(fs::path(mp), dirs.helpers / "MP");
+  EXPECT_EQ(fs::path(mp), fs::path(dirs.helpers) / "MP");
   fs::remove_all(prefix);
 }
 
