@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <time.h>
 
@@ -226,6 +227,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
+  malloc_trim(0);  // the command's terminal emulator has gone: its screens' memory too
   idle_polls_ = 0;
   MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
