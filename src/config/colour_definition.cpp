@@ -1,9 +1,8 @@
 // The Color Definition screen: the seventeen colour slots by name. A code the slot could not
 // be drawn with is not stored, so no later screen stops the game over it; a slot that nothing
 // draws takes any code.
-#include <cmath>
-
 #include "config/setting_line.h"
+#include "console/integer_argument.h"
 #include "frontend/game.h"
 
 namespace gormelax {
@@ -62,7 +61,7 @@ bool NamesSlot(const std::string& answer, const ColourSlot& slot) {
 // As the console will round it: to the nearest whole number, a half to the even one.
 bool CanBeDrawn(float code, const ColourSlot& slot) {
   if (slot.drawn_as == kNothing) return true;
-  const float whole = std::nearbyint(code);
+  const double whole = NearestWhole(code);
   return whole >= 0 &&
          whole <= (slot.drawn_as == kBackground ? kHighestBackground : kHighestForeground);
 }

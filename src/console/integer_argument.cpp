@@ -6,9 +6,18 @@
 
 namespace gormelax {
 
+// Adding and taking away 2^52 leaves the whole number that the default rounding mode (to
+// nearest, ties to even) gives; from 2^52 on every double is whole. Done here rather than by
+// nearbyint, which would load the maths library, a third of a MiB, for this alone.
+double NearestWhole(double value) {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  if (!(std::fabs(value) < kTwoTo52)) return value;
+  const double big = std::copysign(kTwoTo52, value);
+  return std::copysign((value + big) - big, value);
+}
+
 int ToInteger(float value, Place place) {
-  // nearbyint follows the default rounding mode: to nearest, ties to even.
-  const double rounded = std::nearbyint(static_cast<double>(value));
+  const double rounded = NearestWhole(static_cast<double>(value));
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) {
     throw ConsoleError(kOverflow, static_cast<int>(place));
   }

@@ -15,6 +15,9 @@ enum class Place {
   kInput,
 };
 
+// The nearest whole number, a half going to the even neighbour: the console's rounding.
+double NearestWhole(double value);
+
 // Rounds to the nearest whole number, a half going to the even neighbour; outside
 // -32768..32767 (or not a number) it is the error "Overflow".
 int ToInteger(float value, Place place);

@@ -29,7 +29,7 @@ void Console::SilenceSpeaker() {
 
 void Console::Tone(float frequency, float duration_ticks) {
   const int hz = ToInteger(frequency, Place::kTone);
-  if (!(duration_ticks >= 0.0f) || std::nearbyint(duration_ticks) >= 65536.0f) {
+  if (!(duration_ticks >= 0.0f) || NearestWhole(duration_ticks) >= 65536.0) {
     IllegalFunctionCall(Place::kTone);
   }
   RequireRange(hz, 37, 32767, Place::kTone);
@@ -38,7 +38,7 @@ void Console::Tone(float frequency, float duration_ticks) {
     return;
   }
   const auto units = std::min<std::int64_t>(
-      static_cast<std::int64_t>(std::nearbyint(static_cast<double>(duration_ticks) * kTickUnits)),
+      static_cast<std::int64_t>(NearestWhole(static_cast<double>(duration_ticks) * kTickUnits)),
       65535);
   if (units == 0) return;
   WaitForSoundAllButFinished();
@@ -62,8 +62,9 @@ void Console::PlayNotes(std::string_view music) {
       ++digits;
     }
     if (digits == 0 || n < 1 || n > 64) IllegalFunctionCall(Place::kPlayNotes);
-    // A 1/n note at the tempo: 96000 / (tempo x n) units.
-    rests.push_back(std::llround(96000.0 / (kTempo * n)) * ToneSchedule::kUnitUs);
+    // A 1/n note at the tempo: 96000 / (tempo x n) units, a half rounded up.
+    const std::int64_t units = (2 * 96000 + kTempo * n) / (2 * kTempo * n);
+    rests.push_back(units * ToneSchedule::kUnitUs);
   }
   for (std::int64_t length : rests) {
     WaitForSoundAllButFinished();

@@ -9,12 +9,18 @@ void DiscardLog(void*, int, SDL_LogPriority, const char*) {}
 
 AudioDevice::AudioDevice(const AudioFormat& want, Fill fill)
     : sdl_(LoadSdl()), fill_(std::move(fill)) {
-  if (sdl_ == nullptr) return;
+  if (sdl_ == nullptr) {
+    failure_ = "SDL 2, libSDL2-2.0.so.0, is not installed";
+    return;
+  }
   // The game has its own handlers for Ctrl+C and hang-ups; SDL must not take them.
   sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl_->SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "GORMELAX");
   sdl_->LogSetOutputFunction(DiscardLog, nullptr);
-  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    failure_ = sdl_->GetError();
+    return;
+  }
   subsystem_ = true;
 
   SDL_AudioSpec request{};
@@ -27,7 +33,10 @@ AudioDevice::AudioDevice(const AudioFormat& want, Fill fill)
   SDL_AudioSpec have{};
   device_ = sdl_->OpenAudioDevice(nullptr, 0, &request, &have,
                                   want.any_rate ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
-  if (device_ == 0) return;
+  if (device_ == 0) {
+    failure_ = sdl_->GetError();
+    return;
+  }
   rate_hz_ = have.freq;
   channels_ = have.channels;
   buffer_frames_ = have.samples;

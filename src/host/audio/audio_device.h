@@ -1,9 +1,11 @@
 // One SDL audio output, opened without a window and without SDL's own signal handlers. No
-// device, or none that opens, leaves it inactive: the caller plays silently and says nothing.
+// device, or none that opens, leaves it inactive, with the reason in failure(): the caller
+// plays silently.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "host/audio/quiet_stderr.h"
 
@@ -30,6 +32,8 @@ class AudioDevice {
   AudioDevice& operator=(const AudioDevice&) = delete;
 
   bool active() const { return device_ != 0; }
+  // Why it is not active, in SDL's words.
+  const std::string& failure() const { return failure_; }
   void Start();
 
   // What the device gave; meaningful only while active.
@@ -48,6 +52,7 @@ class AudioDevice {
   int rate_hz_ = 0;
   int channels_ = 0;
   int buffer_frames_ = 0;
+  std::string failure_;
 };
 
 }  // namespace gormelax

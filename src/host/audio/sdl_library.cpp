@@ -21,7 +21,8 @@ const SdlLibrary* Load() {
                      Find(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) &&
                      Find(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) &&
                      Find(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) &&
-                     Find(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice);
+                     Find(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) &&
+                     Find(library, "SDL_GetError", sdl.GetError);
   return found ? &sdl : nullptr;
 }
 

@@ -15,6 +15,7 @@ struct SdlLibrary {
   decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
   decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
   decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+  decltype(&SDL_GetError) GetError;
 };
 
 // The library, loaded once and kept; null when it is not installed, and then there is no

@@ -1,6 +1,8 @@
 // From Tone to sound: the time from handing the speaker a note to the note's first sample
 // going into the device's buffer, on SDL's disk driver, which asks for buffers at the pace a
-// sound card does. A real card adds its own queue (reported as device_buffer_ms) on top.
+// sound card does. A real card adds its own queue (reported as device_buffer_ms) on top. The
+// first tone of a run also loads SDL; a tone after a close for silence opens the device again
+// (reopened_worst_ms, goal at most 20 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,6 +55,19 @@ void BM_SpeakerToneToSample(benchmark::State& state) {
   }
   state.counters["worst_ms"] = worst_ms;
   state.counters["device_buffer_ms"] = 1000.0 * speaker.buffer_frames() / rate;
+  // After two quiet seconds the speaker lets go of the device; the next tone opens it again
+  // (SDL stays loaded) before it can sound.
+  double reopened_worst_ms = 0;
+  for (int k = 0; k < 10; ++k) {
+    speaker.CloseIfIdle(*speaker.idle_close_at_us());
+    heard_us = 0;
+    const std::int64_t asked = Speaker::NowUs();
+    speaker.Play({1000, asked, 2000});
+    while (heard_us.load() == 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    reopened_worst_ms =
+        std::max(reopened_worst_ms, static_cast<double>(heard_us.load() - asked) / 1000.0);
+  }
+  state.counters["reopened_worst_ms"] = reopened_worst_ms;
   ::unsetenv("SDL_AUDIODRIVER");
   ::unsetenv("SDL_DISKAUDIOFILE");
   std::filesystem::remove(file);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 namespace gormelax {
 namespace {
 namespace fs = std::filesystem;
@@ -33,7 +35,7 @@ TEST(GameDirectoriesTest, FoundFromTheBinary) {
     fs::remove_all(root);
     for (const char* f : c.folders) fs::create_directories(root / f);
     const GameDirectories dirs = FindGameDirectories(root / c.binary);
-    const auto want = [&](const char* p) { return *p ? root / p : fs::path(); };
+    const auto want = [&](const char* p) { return *p ? (root / p).string() : std::string(); };
     EXPECT_EQ(dirs.helpers, want(c.want_helpers)) << c.name;
     EXPECT_EQ(dirs.data, want(c.want_data)) << c.name;
   }
@@ -42,8 +44,8 @@ TEST(GameDirectoriesTest, FoundFromTheBinary) {
 
 TEST(GameDirectoriesTest, TheBuildTreeHoldsThePlayerAndTheMusic) {
   const GameDirectories dirs = FindGameDirectories(fs::path(GORMELAX_BINARY_DIR) / "gormelax");
-  EXPECT_TRUE(fs::exists(dirs.helpers / "MP"));
-  EXPECT_TRUE(fs::exists(dirs.data / "METALSYN.MOD"));
+  EXPECT_TRUE(fs::exists(fs::path(dirs.helpers) / "MP"));
+  EXPECT_TRUE(fs::exists(fs::path(dirs.data) / "METALSYN.MOD"));
 }
 
 }  // namespace

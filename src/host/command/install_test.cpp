@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -91,8 +92,8 @@ TEST_F(InstallTest, EverythingLandsWhereDebianLooks) {
   EXPECT_EQ(png.substr(12, 14), std::string("IHDR\0\0\1\0\0\0\1\0\x08\x06", 14));
   EXPECT_FALSE(fs::exists(prefix_ / "bin")) << "a game belongs in games/";
   const GameDirectories dirs = FindGameDirectories(prefix_ / "games" / "gormelax");
-  EXPECT_EQ(dirs.helpers, prefix_ / "libexec" / "gormelax");
-  EXPECT_EQ(dirs.data, prefix_ / "share" / "games" / "gormelax");
+  EXPECT_EQ(fs::path(dirs.helpers), prefix_ / "libexec" / "gormelax");
+  EXPECT_EQ(fs::path(dirs.data), prefix_ / "share" / "games" / "gormelax");
 }
 
 TEST_F(InstallTest, TheInstalledPlayerPlaysTheInstalledMusic) {
@@ -108,11 +109,11 @@ TEST_F(InstallTest, TheInstalledPlayerPlaysTheInstalledMusic) {
       cursor, io);
   EXPECT_EQ(grid[0][0].character, '0');
   EXPECT_EQ(grid[0][1].character, ' ');
-  std::ifstream where(dirs.data / "where");
+  std::ifstream where(fs::path(dirs.data) / "where");
   std::string mp;
   std::getline(where, mp);
-  EXPECT_EQ(fs::path(mp), dirs.helpers / "MP");
-  fs::remove(dirs.data / "where");
+  EXPECT_EQ(fs::path(mp), fs::path(dirs.helpers) / "MP");
+  fs::remove(fs::path(dirs.data) / "where");
 }
 
 // The whole game, muted, from the root directory: the title's command finds the installed MP

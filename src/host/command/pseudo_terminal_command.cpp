@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host/command/game_directories.h"
 #include "host/command/screen_mirror.h"
 #include "host/command/shell_process.h"
 
@@ -55,11 +56,8 @@ class GroupNotice {
 };
 
 ShellLaunch LaunchOf(const std::string& command, const CommandIo& io) {
-  std::error_code error;
-  ShellLaunch launch{io.shell, command, io.helpers.string(), ""};
-  if (!io.data.empty() && std::filesystem::is_directory(io.data, error)) {
-    launch.working_dir = io.data.string();
-  }
+  ShellLaunch launch{io.shell, command, io.helpers, ""};
+  if (!io.data.empty() && IsDirectory(io.data)) launch.working_dir = io.data;
   return launch;
 }
 

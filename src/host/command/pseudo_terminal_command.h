@@ -4,8 +4,6 @@
 #pragma once
 
 #include <sys/types.h>
-
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -21,9 +19,9 @@ struct CommandIo {
   // so the host's blinking goes on while the command runs.
   std::function<void(const Grid&, const CursorState&)> present;
   // The game's helper programs, first on the child's PATH; empty leaves PATH alone.
-  std::filesystem::path helpers;
+  std::string helpers;
   // The child's working directory, where the music lives; empty or missing keeps ours.
-  std::filesystem::path data;
+  std::string data;
   std::string shell = "/bin/sh";
   // Bytes of keys typed before the command started; it reads them first.
   std::string typed_ahead;

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_host.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <time.h>
 
@@ -190,8 +191,9 @@ bool TerminalHost::TakeBreak() {
   return pressed;
 }
 
-// Waits up to timeout_us for input or a signal, and no longer than the next blink toggle or
-// the Escape timeout; then handles whatever came.
+// Waits up to timeout_us for input or a signal, and no longer than the next blink toggle, the
+// Escape timeout or the moment the speaker's silence lets go of the sound card; then handles
+// whatever came. True when input came.
 bool TerminalHost::Pump(std::int64_t timeout_us) {
   const std::int64_t now = MonotonicUs();
   std::int64_t until = now + timeout_us;
@@ -199,7 +201,9 @@ bool TerminalHost::Pump(std::int64_t timeout_us) {
   if (presented_ && renderer_.HasBlinkingCells()) {
     until = std::min(until, (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
   }
+  if (const auto close = speaker_.idle_close_at_us()) until = std::min(until, *close);
   const Woken woken = WaitForInput(std::max<std::int64_t>(0, until - now));
+  speaker_.CloseIfIdle(MonotonicUs());  // a silent speaker holds no sound card
   if (woken.input) ReadInput();
   decoder_.Settle(MonotonicUs());
   if (decoder_.TakeBreak()) {
@@ -306,6 +310,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
+  malloc_trim(0);  // the command's terminal emulator has gone: its screens' memory too
   idle_polls_ = 0;
   MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();

@@ -66,6 +66,8 @@ class TerminalHost : public Host {
 
   // Where stderr goes meanwhile; empty when it is left alone.
   std::string stderr_path() const { return log_ ? log_->path() : ""; }
+  // Whether the speaker holds a sound card now; for the tests.
+  bool sound_card_held() const { return speaker_.active(); }
 
  private:
   std::int64_t MonotonicUs() const;

@@ -503,5 +503,22 @@ TEST_F(TerminalHostTest, KeysTypedAheadOfACommandAreFifteenAtMost) {
   EXPECT_NE(shown.find("[abcdefghijklmn/w]"), std::string::npos);
 }
 
+// Two quiet seconds after the last tone the host's waits let go of the sound card, so that no
+// audio thread runs at an idle menu. SDL's dummy driver stands in for a card.
+TEST_F(TerminalHostTest, LetsGoOfTheSoundCardTwoSecondsAfterTheLastTone) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  TerminalHost& host = Start();
+  host.QueueNote({0, host.NowUs(), 2000000});
+  EXPECT_FALSE(host.sound_card_held()) << "a rest takes no card";
+  const std::int64_t start = host.NowUs();
+  host.QueueNote({100, start, 110000});
+  ::unsetenv("SDL_AUDIODRIVER");
+  ASSERT_TRUE(host.sound_card_held());
+  host.SleepUntilUs(start + 110000 + Speaker::kIdleCloseUs);
+  KeyBuffer keys;
+  host.PollKeys(keys);
+  EXPECT_FALSE(host.sound_card_held());
+}
+
 }  // namespace
 }  // namespace gormelax
