@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/cp437.h"
+#include "host/command/command_keys.h"
 #include "host/command/pseudo_terminal_command.h"
 
 namespace gormelax {
@@ -16,17 +16,6 @@ namespace {
 TerminalTraits TraitsOf(const TerminalHost::Options& options) {
   if (options.traits) return *options.traits;
   return TraitsFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
-}
-
-// A key as the bytes a terminal sends for it, for a command that reads keys typed before it
-// started; a key without a character is an Escape to it.
-std::string KeyBytes(const std::string& key) {
-  if (key.size() != 1) return "\x1b";
-  const auto code = static_cast<std::uint8_t>(key[0]);
-  if (code < 0x80) return key;
-  std::string utf8;
-  AppendUtf8(utf8, Cp437ToUnicode(code));
-  return utf8;
 }
 
 }  // namespace
@@ -216,9 +205,9 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
-  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
+  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytesForCommand(key);
   typed_ahead.clear();
-  for (const std::string& key : decoder_.keys()) io.typed_ahead += KeyBytes(key);
+  for (const std::string& key : decoder_.keys()) io.typed_ahead += KeyBytesForCommand(key);
   decoder_.keys().clear();
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
