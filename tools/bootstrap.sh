@@ -7,7 +7,7 @@ packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libvterm-dev libsdl2-dev libxmp-dev libncurses-dev
 clang libclang-rt-14-dev tmux locales
-xfonts-terminus xvfb xdotool"
+xfonts-terminus xvfb xdotool zlib1g-dev"
 
 missing=""
 for p in $packages; do
