@@ -24,6 +24,7 @@ const SdlVideo* Load() {
       GORMELAX_FIND(DestroyWindow) && GORMELAX_FIND(GetWindowFlags) &&
       GORMELAX_FIND(SetWindowFullscreen) && GORMELAX_FIND(CreateRenderer) &&
       GORMELAX_FIND(DestroyRenderer) && GORMELAX_FIND(GetRendererOutputSize) &&
+      GORMELAX_FIND(GetRendererInfo) && GORMELAX_FIND(GL_GetProcAddress) &&
       GORMELAX_FIND(CreateTexture) && GORMELAX_FIND(DestroyTexture) &&
       GORMELAX_FIND(UpdateTexture) && GORMELAX_FIND(SetRenderDrawColor) &&
       GORMELAX_FIND(RenderClear) && GORMELAX_FIND(RenderCopy) && GORMELAX_FIND(RenderPresent) &&

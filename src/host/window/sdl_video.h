@@ -20,6 +20,8 @@ struct SdlVideo {
   decltype(&SDL_CreateRenderer) CreateRenderer;
   decltype(&SDL_DestroyRenderer) DestroyRenderer;
   decltype(&SDL_GetRendererOutputSize) GetRendererOutputSize;
+  decltype(&SDL_GetRendererInfo) GetRendererInfo;
+  decltype(&SDL_GL_GetProcAddress) GL_GetProcAddress;
   decltype(&SDL_CreateTexture) CreateTexture;
   decltype(&SDL_DestroyTexture) DestroyTexture;
   decltype(&SDL_UpdateTexture) UpdateTexture;

@@ -74,9 +74,9 @@ void FrameCosts(const std::string& display) {
     ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
   }
-  for (const char* driver : {"", "software"}) {
-    if (display.empty() && *driver) continue;
-    if (*driver) ::setenv("SDL_RENDER_DRIVER", driver, 1);
+  // The renderer the host picks: the graphics card's, or SDL's own drawing where OpenGL
+  // would be drawn by the processor (as on Xvfb).
+  {
     WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info);
@@ -86,8 +86,11 @@ void FrameCosts(const std::string& display) {
     std::printf(
         "  window (%s video, %s renderer, 720x540): one cell %.0f us, full screen %.0f us\n",
         display.empty() ? "dummy" : "Xvfb", info.name, one, full);
-    ::unsetenv("SDL_RENDER_DRIVER");
   }
+}
+
+// The terminal host's renderer for the same changes, the bytes thrown away.
+void TerminalCosts() {
   Renderer renderer(TerminalTraits{ColourMode::kTrueColour, true});
   renderer.SetTerminalSize(25, 80);
   std::string out;
@@ -125,11 +128,15 @@ class WindowedGame {
   }
   bool ok() const { return !window_.empty(); }
   void Key(const std::string& key) { Xdotool("key --window " + window_ + " " + key); }
+  // CPU time of all its threads so far (a renderer may draw on threads of its own).
   std::int64_t CpuNs() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/schedstat");
-    std::int64_t ns = 0;
-    stat >> ns;
-    return ns;
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string field;
+    std::int64_t ticks = 0;
+    for (int i = 1; i <= 15 && stat >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stoll(field);
+    }
+    return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
   }
   long PeakResidentKib() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
@@ -209,8 +216,11 @@ int main() {
   std::printf("window: the cost of a presentation, and the real program on Xvfb\n");
   gormelax::testing::XvfbServer x;
   if (!x.ok()) std::printf("  (Xvfb is not installed: frame costs on SDL's dummy video only)\n");
+  gormelax::TerminalCosts();
   gormelax::FrameCosts("");
   if (x.ok()) gormelax::FrameCosts(x.display());
-  if (x.ok() && gormelax::testing::HaveXdotool()) gormelax::TheProgram(x.display());
+  if (x.ok() && gormelax::testing::HaveXdotool()) {
+    gormelax::TheProgram(x.display());
+  }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/errors.h"
 #include "host/command/command_keys.h"
@@ -31,6 +32,26 @@ std::string OneLine(std::string text) {
 bool DisplayNamed() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// An OpenGL that is drawn by the processor (Mesa's llvmpipe, where there is no graphics card)
+// costs ten times the CPU and seven times the memory of SDL's own drawing of so small a
+// picture.
+bool DrawsOnTheProcessor(const SdlVideo& sdl, SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (sdl.GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(sdl.GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string renderer_name(name);
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderer_name.find(software) != std::string::npos) return true;
   }
   return false;
 }
@@ -96,9 +117,18 @@ void WindowHost::OpenWindow() {
                                PictureShapeHeight(options_.square_pixels) * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
-  renderer_ = sdl_->CreateRenderer(window_, -1, 0);
+  renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ != nullptr && DrawsOnTheProcessor(*sdl_, renderer_)) {
+    sdl_->DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (renderer_ == nullptr) {
+    // SDL's own drawing, handed to the display as it is (X's shared memory).
+    sdl_->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
-  texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+  texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING,
                                  pixels::kPictureWidth, pixels::kPictureHeight);
   if (texture_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
   sdl_->UpdateTexture(texture_, nullptr, picture_.pixels(), pixels::ScreenPicture::kPitchBytes);

@@ -103,7 +103,7 @@ class WindowHost : public Host {
   SDL_Texture* texture_ = nullptr;
   Speaker speaker_;
   GameDirectories directories_ = FindGameDirectories(RunningExecutable());
-  pixels::ScreenPicture picture_;
+  pixels::ScreenPicture picture_{pixels::PixelOrder::kBgra};
   SdlKeys key_reader_;
   KeyBuffer keys_;
   // Set while a command runs: where its keys go.
