@@ -5,7 +5,7 @@ CMAKE_FLAGS := -G Ninja -Wno-dev
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
-.PHONY: play test bench fuzz fuzz-smoke bootstrap build package clean
+.PHONY: play test bench fuzz fuzz-smoke bootstrap build package clean screenshot
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -45,6 +45,11 @@ fuzz: build-fuzz/.configured
 fuzz-smoke: build-fuzz/.configured
 	@cmake --build build-fuzz --target fuzzers
 	@cmake -DFUZZ_DIR=build-fuzz -DSECONDS=$(SMOKE_SECONDS) -P tools/run_fuzzers.cmake
+
+# The README's picture of the window: the title screen, drawn as the window draws it.
+screenshot: build
+	@cmake --build build --target window_screenshot
+	@./build/window_screenshot docs/window-title.png
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-package

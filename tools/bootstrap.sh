@@ -9,7 +9,7 @@ libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
 clang libclang-rt-14-dev tmux locales
 groff-base man-db desktop-file-utils appstream
 dpkg-dev lintian debootstrap
-xfonts-terminus"
+xfonts-terminus xvfb xdotool zlib1g-dev"
 
 missing=""
 for p in $packages; do

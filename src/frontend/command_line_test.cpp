@@ -146,9 +146,9 @@ TEST(CommandLineTest, TheWindowWhenAskedOrWhenThereIsNoTerminalButADisplay) {
 
 // --- The real program, run with and without a terminal. ---
 
-// What this build answers when it is to open its window and cannot: here it has none built
-// in. (A build with the window gets there on a display that is not there.)
-constexpr const char* kNoWindow = "gormelax: the window is not built in";
+// How the answer begins when the game is to open its window and there is no display to open
+// it on; the rest names the display.
+constexpr const char* kNoWindow = "gormelax: cannot open a window: no X11 or Wayland display";
 constexpr const char* kNoTerminal = "gormelax: standard input and output must be a terminal";
 
 struct Ran {
@@ -292,7 +292,7 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
       {"no terminal and no display", kNone, {}, {}, kNoTerminal, 1},
       {"muted, no terminal", kNone, {"--mute"}, {}, kNoTerminal, 1},
       {"an empty DISPLAY is none", kNone, {}, {"DISPLAY="}, kNoTerminal, 1},
-      {"no terminal but X", kNone, {}, {"DISPLAY=:99"}, kNoWindow, 1},
+      {"no terminal but X", kNone, {}, {"DISPLAY=:9371"}, kNoWindow, 1},
       {"no terminal but Wayland", kNone, {}, {"WAYLAND_DISPLAY=gormelax-none"}, kNoWindow, 1},
       {"the window asked for on a terminal", kTty, {"--window"}, {}, kNoWindow, 1},
       {"square pixels on a terminal", kTty, {"--square-pixels"}, {}, kNoWindow, 1},
@@ -307,10 +307,10 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
     EXPECT_TRUE(ran.modes_kept) << c.name;
     if (c.where == Where::kTerminal) {
       // The answer and not a byte of terminal control.
-      EXPECT_EQ(FirstLine(ran.terminal), c.answer) << c.name;
+      EXPECT_EQ(FirstLine(ran.terminal).rfind(c.answer, 0), 0u) << c.name << ": " << ran.terminal;
       EXPECT_EQ(ran.terminal.find('\x1b'), std::string::npos) << c.name;
       if (c.status != 0) {
-        EXPECT_EQ(ran.terminal, c.answer + "\r\n") << c.name << ": one line";
+        EXPECT_EQ(ran.terminal, FirstLine(ran.terminal) + "\r\n") << c.name << ": one line";
       }
       continue;
     }
@@ -319,7 +319,8 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
       EXPECT_EQ(FirstLine(ran.out), c.answer) << c.name;
       EXPECT_EQ(ran.err, "") << c.name;
     } else {
-      EXPECT_EQ(ran.err, c.answer + "\n") << c.name << ": one line";
+      EXPECT_EQ(ran.err.rfind(c.answer, 0), 0u) << c.name << ": " << ran.err;
+      EXPECT_EQ(ran.err, FirstLine(ran.err) + "\n") << c.name << ": one line";
       EXPECT_EQ(ran.out, "") << c.name;
     }
   }

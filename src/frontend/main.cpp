@@ -10,9 +10,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/errors.h"
 #include "frontend/command_line.h"
 #include "frontend/program.h"
 #include "host/terminal/terminal_host.h"
+#include "host/window/window_host.h"
 
 namespace {
 
@@ -39,13 +41,16 @@ int PlayInTerminal(const gormelax::CommandLine& line) {
   return gormelax::RunProgram(game);
 }
 
-// THE WINDOW HOST GOES HERE. Once src/host/window/ is built in, this plays the game like
-// PlayInTerminal, on a WindowHost whose options take line.square_pixels and line.mute, and
-// whose constructor throws (a std::exception saying why) when no window can be opened.
+// The window's constructor throws, saying why, when no window can be opened.
 int PlayInWindow(const gormelax::CommandLine& line) {
-  (void)line;
-  std::fputs("gormelax: the window is not built in\n", stderr);
-  return 1;
+  gormelax::WindowHost host({.square_pixels = line.square_pixels, .mute = line.mute});
+  gormelax::Console console(host);
+  gormelax::Game game(console);
+  try {
+    return gormelax::RunProgram(game);
+  } catch (const gormelax::ProgramEnd& end) {
+    return end.exit_code();  // the window closed while an error report waited
+  }
 }
 
 }  // namespace

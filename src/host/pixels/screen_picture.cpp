@@ -7,11 +7,11 @@
 namespace gormelax::pixels {
 namespace {
 
-constexpr std::array<Pixel, 16> kPixels = [] {
+std::array<Pixel, 16> PaletteIn(PixelOrder order) {
   std::array<Pixel, 16> p{};
-  for (int i = 0; i < 16; ++i) p[i] = PixelOfRgb(kPcRgb[i]);
+  for (int i = 0; i < 16; ++i) p[i] = PixelOfRgb(kPcRgb[i], order);
   return p;
-}();
+}
 
 std::int64_t NextMultiple(std::int64_t now_us, std::int64_t period_us) {
   return (now_us / period_us + 1) * period_us;
@@ -23,8 +23,10 @@ BlinkPhase BlinkPhaseAt(std::int64_t now_us) {
   return {now_us / kBlinkHalfPeriodUs % 2 == 0, 2 * now_us / kBlinkHalfPeriodUs % 2 == 0};
 }
 
-ScreenPicture::ScreenPicture()
-    : pixels_(static_cast<std::size_t>(kPictureWidth * kPictureHeight), kPixels[0]) {}
+ScreenPicture::ScreenPicture(PixelOrder order)
+    : order_(order),
+      palette_(PaletteIn(order)),
+      pixels_(static_cast<std::size_t>(kPictureWidth * kPictureHeight), palette_[0]) {}
 
 void ScreenPicture::Invalidate() {
   for (Look& look : looks_) look.drawn = false;
@@ -63,7 +65,7 @@ Area ScreenPicture::Draw(const Grid& grid, const CursorState& cursor, BlinkPhase
 }
 
 void ScreenPicture::DrawCell(int row, int column, const Look& look) {
-  const Pixel ink = kPixels[look.foreground], paper = kPixels[look.background];
+  const Pixel ink = palette_[look.foreground], paper = palette_[look.background];
   const Glyph& glyph = GlyphOf(look.character);
   const bool ninth = RepeatsEighthColumn(look.character);
   Pixel* line = pixels_.data() +

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/host.h"
@@ -18,23 +19,30 @@ namespace gormelax::pixels {
 inline constexpr int kPictureWidth = kColumns * kCellWidth;  // 720
 inline constexpr int kPictureHeight = kRows * kCellHeight;   // 400
 
-// A pixel as four bytes in memory: red, green, blue, alpha (opaque). SDL calls the format
-// SDL_PIXELFORMAT_RGBA32; a canvas's ImageData has it too.
+// A pixel as four bytes in memory, opaque: red, green, blue, alpha by default, as a canvas's
+// ImageData has them (SDL_PIXELFORMAT_RGBA32); or blue, green, red, alpha, as most windows
+// store them (SDL_PIXELFORMAT_BGRA32), which saves SDL a conversion at every frame.
 using Pixel = std::uint32_t;
-constexpr Pixel PixelOfRgb(std::uint32_t rgb) {
-  const std::uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+enum class PixelOrder { kRgba, kBgra };
+
+constexpr Pixel PixelOfRgb(std::uint32_t rgb, PixelOrder order = PixelOrder::kRgba) {
+  std::uint32_t first = (rgb >> 16) & 0xFF, second = (rgb >> 8) & 0xFF, third = rgb & 0xFF;
+  if (order == PixelOrder::kBgra) std::swap(first, third);
   if constexpr (std::endian::native == std::endian::little) {
-    return 0xFF000000u | b << 16 | g << 8 | r;
+    return 0xFF000000u | third << 16 | second << 8 | first;
   } else {
-    return r << 24 | g << 16 | b << 8 | 0xFFu;
+    return first << 24 | second << 16 | third << 8 | 0xFFu;
   }
 }
-constexpr std::uint32_t RgbOfPixel(Pixel pixel) {
+constexpr std::uint32_t RgbOfPixel(Pixel pixel, PixelOrder order = PixelOrder::kRgba) {
+  std::uint32_t first, second, third;
   if constexpr (std::endian::native == std::endian::little) {
-    return (pixel & 0xFF) << 16 | (pixel & 0xFF00) | (pixel >> 16 & 0xFF);
+    first = pixel & 0xFF, second = pixel >> 8 & 0xFF, third = pixel >> 16 & 0xFF;
   } else {
-    return pixel >> 8;
+    first = pixel >> 24, second = pixel >> 16 & 0xFF, third = pixel >> 8 & 0xFF;
   }
+  if (order == PixelOrder::kBgra) std::swap(first, third);
+  return first << 16 | second << 8 | third;
 }
 
 // The underline cursor covers the cell's two bottom rows, in the cell's foreground colour.
@@ -59,7 +67,8 @@ struct Area {
 
 class ScreenPicture {
  public:
-  ScreenPicture();  // all black, every cell to be drawn
+  // All black, every cell to be drawn.
+  explicit ScreenPicture(PixelOrder order = PixelOrder::kRgba);
 
   // Redraws the cells that look different from the picture's last drawing and returns the
   // area that changed: a hidden blinking cell counts as changed, an unchanged one does not.
@@ -75,6 +84,8 @@ class ScreenPicture {
   const Pixel* pixels() const { return pixels_.data(); }
   static constexpr int kPitchBytes = kPictureWidth * static_cast<int>(sizeof(Pixel));
   Pixel At(int x, int y) const { return pixels_[static_cast<std::size_t>(y * kPictureWidth + x)]; }
+  std::uint32_t RgbAt(int x, int y) const { return RgbOfPixel(At(x, y), order_); }
+  PixelOrder order() const { return order_; }
 
  private:
   // A cell as it was drawn.
@@ -88,6 +99,8 @@ class ScreenPicture {
   };
   void DrawCell(int row, int column, const Look& look);
 
+  PixelOrder order_;
+  std::array<Pixel, 16> palette_;
   std::vector<Pixel> pixels_;
   std::array<Look, kRows * kColumns> looks_{};
   bool blinking_cells_ = false;

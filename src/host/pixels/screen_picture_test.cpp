@@ -43,6 +43,24 @@ TEST(ScreenPicture, PixelsAreInMemoryRedGreenBlueAlpha) {
   EXPECT_EQ(bytes[2], 0x56);
   EXPECT_EQ(bytes[3], 0xFF);
   EXPECT_EQ(RgbOfPixel(p), 0x123456u);
+  const Pixel q = PixelOfRgb(0x123456, PixelOrder::kBgra);
+  const auto* window_bytes = reinterpret_cast<const std::uint8_t*>(&q);
+  EXPECT_EQ(window_bytes[0], 0x56);
+  EXPECT_EQ(window_bytes[1], 0x34);
+  EXPECT_EQ(window_bytes[2], 0x12);
+  EXPECT_EQ(window_bytes[3], 0xFF);
+  EXPECT_EQ(RgbOfPixel(q, PixelOrder::kBgra), 0x123456u);
+}
+
+TEST(ScreenPicture, DrawsInEitherOrder) {
+  Grid grid{};
+  grid[0][0] = {0xDB, 0x0C};
+  ScreenPicture rgba, bgra(PixelOrder::kBgra);
+  rgba.Draw(grid, {}, {});
+  bgra.Draw(grid, {}, {});
+  EXPECT_EQ(rgba.RgbAt(3, 3), kPcRgb[12]);
+  EXPECT_EQ(bgra.RgbAt(3, 3), kPcRgb[12]);
+  EXPECT_NE(rgba.At(3, 3), bgra.At(3, 3));
 }
 
 TEST(ScreenPicture, CellsShowTheirGlyphInTheirColours) {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "console/cp437.h"
+#include "host/command/command_keys.h"
 #include "host/command/pseudo_terminal_command.h"
 
 namespace gormelax {
@@ -19,17 +19,6 @@ TerminalTraits TraitsOf(const TerminalHost::Options& options) {
   if (options.traits) return *options.traits;
   return DescribeTerminal(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("TMUX"),
                           options.out_fd);
-}
-
-// A key as the bytes a terminal sends for it, for a command that reads keys typed before it
-// started; a key without a character is an Escape to it.
-std::string KeyBytes(const std::string& key) {
-  if (key.size() != 1) return "\x1b";
-  const auto code = static_cast<std::uint8_t>(key[0]);
-  if (code < 0x80) return key;
-  std::string utf8;
-  AppendUtf8(utf8, Cp437ToUnicode(code));
-  return utf8;
 }
 
 // What differs from `before`, as text: in each row that changed, the cells from its first
@@ -305,7 +294,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
   decoder_.keys().clear();
   io.group = [](pid_t group) { SignalWatch::SuspendAlong(group); };
-  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
+  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytesForCommand(key);
   typed_ahead.clear();
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();

@@ -1,0 +1,226 @@
+// The window's costs: CPU per presentation of one changed cell and of a whole new screen,
+// beside the terminal renderer's for the same changes; then the real program in a window on
+// Xvfb: its CPU while it waits at the game menu, during play, and its peak memory.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/terminal/renderer.h"
+#include "host/window/window_host.h"
+#include "host/window/xvfb_server.h"
+
+namespace gormelax {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::int64_t CpuNs() {
+  timespec ts;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec;
+}
+
+// Two grids that differ in one cell, and two that differ in every cell.
+struct Frames {
+  Grid a{}, b{};
+};
+Frames OneCell() {
+  Frames f;
+  for (auto& row : f.a) {
+    for (Cell& cell : row) cell = {'.', 0x17};
+  }
+  f.b = f.a;
+  f.b[11][39] = {'X', 0x1E};
+  return f;
+}
+Frames FullScreen() {
+  Frames f;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      f.a[r][c] = {static_cast<std::uint8_t>('A' + (r + c) % 26),
+                   static_cast<std::uint8_t>(1 + (r + c) % 15)};
+      f.b[r][c] = {static_cast<std::uint8_t>(0xB0 + (r * c) % 48),
+                   static_cast<std::uint8_t>(0x10 + c % 15)};
+    }
+  }
+  return f;
+}
+
+// CPU microseconds per presentation, the two frames in turn.
+double PerPresentUs(const Frames& frames, const std::function<void(const Grid&)>& present) {
+  constexpr int kPresents = 400;
+  present(frames.a);
+  const std::int64_t before = CpuNs();
+  for (int i = 0; i < kPresents; ++i) present(i % 2 ? frames.a : frames.b);
+  return static_cast<double>(CpuNs() - before) / kPresents / 1000.0;
+}
+
+void FrameCosts(const std::string& display) {
+  if (display.empty()) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  } else {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
+  // The renderer the host picks: the graphics card's, or SDL's own drawing where OpenGL
+  // would be drawn by the processor (as on Xvfb).
+  {
+    WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info);
+    const auto present = [&](const Grid& g) { host.Present(g, {}); };
+    const double one = PerPresentUs(OneCell(), present);
+    const double full = PerPresentUs(FullScreen(), present);
+    std::printf(
+        "  window (%s video, %s renderer, 720x540): one cell %.0f us, full screen %.0f us\n",
+        display.empty() ? "dummy" : "Xvfb", info.name, one, full);
+  }
+}
+
+// The terminal host's renderer for the same changes, the bytes thrown away.
+void TerminalCosts() {
+  Renderer renderer(TerminalTraits{ColourMode::kTrueColour, true});
+  renderer.SetTerminalSize(25, 80);
+  std::string out;
+  renderer.Clear(out);
+  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  const auto render = [&](const Grid& g) {
+    out.clear();
+    renderer.Render(g, {}, true, out);
+    (void)!write(null_fd, out.data(), out.size());
+  };
+  const double one = PerPresentUs(OneCell(), render);
+  const double full = PerPresentUs(FullScreen(), render);
+  close(null_fd);
+  std::printf(
+      "  terminal renderer (24-bit, into /dev/null): one cell %.1f us, full screen %.0f us\n", one,
+      full);
+}
+
+// The real program in a window on the display, driven with xdotool.
+class WindowedGame {
+ public:
+  explicit WindowedGame(const std::string& display) : display_(display) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      ::setenv("DISPLAY", display.c_str(), 1);
+      ::setenv("XDG_STATE_HOME", "/tmp", 1);
+      execl(GORMELAX_BINARY_DIR "/gormelax", "gormelax", "--window", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    window_ = Xdotool("search --sync --name '^GORMELAX$'");
+    window_ = window_.substr(0, window_.find('\n'));
+  }
+  ~WindowedGame() {
+    if (pid_ > 0) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
+  }
+  bool ok() const { return !window_.empty(); }
+  void Key(const std::string& key) { Xdotool("key --window " + window_ + " " + key); }
+  // CPU time of all its threads so far (a renderer may draw on threads of its own).
+  std::int64_t CpuNs() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string field;
+    std::int64_t ticks = 0;
+    for (int i = 1; i <= 15 && stat >> field; ++i) {
+      if (i == 14 || i == 15) ticks += std::stoll(field);
+    }
+    return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
+  }
+  long PeakResidentKib() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+  }
+  bool Finish() {
+    for (int i = 0; i < 100; ++i) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) return pid_ = -1, true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+
+ private:
+  std::string Xdotool(const std::string& args) {
+    const std::string command =
+        "DISPLAY=" + display_ + " timeout 30 xdotool " + args + " 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (fgets(buffer, sizeof buffer, p) != nullptr) out += buffer;
+      pclose(p);
+    }
+    return out;
+  }
+  std::string display_;
+  pid_t pid_ = -1;
+  std::string window_;
+};
+
+double Percent(std::int64_t cpu_ns, std::chrono::nanoseconds wall) {
+  return 100.0 * static_cast<double>(cpu_ns) / static_cast<double>(wall.count());
+}
+
+void TheProgram(const std::string& display) {
+  WindowedGame game(display);
+  if (!game.ok()) {
+    std::printf("  the window did not open\n");
+    return;
+  }
+  // The title lasts under a second; its music player takes the space.
+  game.Key("c");
+  std::this_thread::sleep_for(2s);
+  game.Key("space");
+  std::this_thread::sleep_for(2s);
+  std::int64_t before = game.CpuNs();
+  auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(5s);
+  std::printf("  waiting at the game menu for 5 s: %.3f %% of one core (goal below 1 %%)\n",
+              Percent(game.CpuNs() - before, std::chrono::steady_clock::now() - start));
+  game.Key("1");
+  std::this_thread::sleep_for(500ms);
+  const char* keys[] = {"KP_6", "KP_6", "KP_6", "space", "KP_4", "KP_4", "space", "KP_8", "KP_8"};
+  before = game.CpuNs();
+  start = std::chrono::steady_clock::now();
+  for (int i = 0; std::chrono::steady_clock::now() - start < 10s; ++i) {
+    game.Key(keys[i % 9]);
+    std::this_thread::sleep_for(400ms);
+  }
+  const double percent = Percent(game.CpuNs() - before, std::chrono::steady_clock::now() - start);
+  const long peak_kib = game.PeakResidentKib();
+  game.Key("q");
+  std::this_thread::sleep_for(300ms);
+  game.Key("1");
+  if (!game.Finish()) std::fprintf(stderr, "the game did not end\n");
+  std::printf("  10 s of play: %.3f %% of one core, peak resident memory %.1f MiB\n", percent,
+              peak_kib / 1024.0);
+}
+
+}  // namespace
+}  // namespace gormelax
+
+int main() {
+  std::printf("window: the cost of a presentation, and the real program on Xvfb\n");
+  gormelax::testing::XvfbServer x;
+  if (!x.ok()) std::printf("  (Xvfb is not installed: frame costs on SDL's dummy video only)\n");
+  gormelax::TerminalCosts();
+  gormelax::FrameCosts("");
+  if (x.ok()) gormelax::FrameCosts(x.display());
+  if (x.ok() && gormelax::testing::HaveXdotool()) {
+    gormelax::TheProgram(x.display());
+  }
+  return 0;
+}

@@ -1,0 +1,396 @@
+#include "host/window/window_host.h"
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/errors.h"
+#include "host/command/command_keys.h"
+#include "host/command/pseudo_terminal_command.h"
+#include "host/window/picture_placement.h"
+#include "host/window/sdl_video.h"
+
+namespace gormelax {
+namespace {
+
+void LogToStderr(void*, int, SDL_LogPriority, const char* message) {
+  std::fprintf(stderr, "SDL: %s\n", message);
+}
+
+std::string OneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+// Whether the environment names a display at all.
+bool DisplayNamed() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// An OpenGL that is drawn by the processor (Mesa's llvmpipe, where there is no graphics card)
+// costs ten times the CPU and seven times the memory of SDL's own drawing of so small a
+// picture.
+bool DrawsOnTheProcessor(const SdlVideo& sdl, SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (sdl.GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto get_string = reinterpret_cast<GetString>(sdl.GL_GetProcAddress("glGetString"));
+  if (get_string == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
+  if (name == nullptr) return false;
+  const std::string renderer_name(name);
+  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (renderer_name.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The pipe a running command reads the window's keys from.
+class KeyPipe {
+ public:
+  KeyPipe() {
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
+  }
+  ~KeyPipe() {
+    for (int fd : fds_) {
+      if (fd >= 0) close(fd);
+    }
+  }
+  KeyPipe(const KeyPipe&) = delete;
+  KeyPipe& operator=(const KeyPipe&) = delete;
+  bool ok() const { return fds_[0] >= 0; }
+  int read_fd() const { return fds_[0]; }
+  int write_fd() const { return fds_[1]; }
+
+ private:
+  int fds_[2];
+};
+
+}  // namespace
+
+WindowHost::WindowHost(const Options& options) : options_(options) {
+  if (options_.log_stderr) log_.emplace();
+  sdl_ = LoadSdlVideo();
+  try {
+    OpenWindow();
+  } catch (...) {
+    CloseWindow();
+    throw;
+  }
+}
+
+WindowHost::~WindowHost() {
+  CloseWindow();
+}
+
+void WindowHost::OpenWindow() {
+  if (sdl_ == nullptr) throw WindowUnavailable("SDL 2 is not installed (libSDL2-2.0.so.0)");
+  // The game has its own break key; SDL must not take Ctrl+C from the terminal.
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A desktop's displays only: SDL would fall back to drawing off the screen, or take over a
+  // text console. SDL_VIDEODRIVER in the environment still picks any (the tests' "dummy").
+  sdl_->SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  sdl_->LogSetOutputFunction(LogToStderr, nullptr);
+  if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!DisplayNamed()) throw WindowUnavailable("no X11 or Wayland display (DISPLAY is not set)");
+    throw WindowUnavailable(
+        "no X11 or Wayland display to be reached (SDL: " + OneLine(sdl_->GetError()) + ")");
+  }
+  video_ = true;
+  SDL_Rect desktop{0, 0, 1024, 768};
+  if (sdl_->GetDisplayUsableBounds(0, &desktop) != 0) desktop = {0, 0, 1024, 768};
+  const int scale = WindowScale(desktop.w, desktop.h, options_.square_pixels);
+  window_ = sdl_->CreateWindow("GORMELAX", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               pixels::kPictureWidth * scale,
+                               PictureShapeHeight(options_.square_pixels) * scale,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
+  renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ != nullptr && DrawsOnTheProcessor(*sdl_, renderer_)) {
+    sdl_->DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (renderer_ == nullptr) {
+    // SDL's own drawing, handed to the display as it is (X's shared memory).
+    sdl_->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
+  texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING,
+                                 pixels::kPictureWidth, pixels::kPictureHeight);
+  if (texture_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
+  sdl_->UpdateTexture(texture_, nullptr, picture_.pixels(), pixels::ScreenPicture::kPitchBytes);
+  sdl_->StartTextInput();
+  Show();
+}
+
+void WindowHost::CloseWindow() {
+  if (sdl_ == nullptr) return;
+  if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_->DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_->DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (video_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
+  video_ = false;
+}
+
+std::int64_t WindowHost::MonotonicUs() const {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return std::int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
+}
+
+std::int64_t WindowHost::ClockUs() const {
+  return options_.virtual_time ? virtual_now_us_ : MonotonicUs();
+}
+
+std::int64_t WindowHost::NowUs() {
+  return ClockUs();
+}
+
+TimeOfDay WindowHost::LocalTime() {
+  if (options_.virtual_time) {
+    const auto hundredths =
+        static_cast<std::int64_t>(std::floor((12 * 3600.0 + virtual_now_us_ / 1e6) * 100.0 + 1e-6));
+    return {static_cast<int>(hundredths / 360000 % 24), static_cast<int>(hundredths / 6000 % 60),
+            static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+  }
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local;
+  localtime_r(&ts.tv_sec, &local);
+  return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(ts.tv_nsec / 10000000)};
+}
+
+void WindowHost::Present(const Grid& grid, const CursorState& cursor) {
+  grid_ = grid;
+  cursor_ = cursor;
+  presented_ = true;
+  Draw();
+  if (on_present) on_present(grid_, cursor_);
+}
+
+// Uploads the cells that changed and shows the picture when anything did.
+void WindowHost::Draw() {
+  phase_ = pixels::BlinkPhaseAt(ClockUs());
+  const pixels::Area area = picture_.Draw(grid_, cursor_, phase_);
+  if (!area.empty()) {
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    sdl_->UpdateTexture(texture_, &rect,
+                        picture_.pixels() + area.y * pixels::kPictureWidth + area.x,
+                        pixels::ScreenPicture::kPitchBytes);
+    needs_show_ = true;
+    drew_since_poll_ = true;
+  }
+  if (needs_show_) Show();
+}
+
+void WindowHost::Render() {
+  int width = 0, height = 0;
+  sdl_->GetRendererOutputSize(renderer_, &width, &height);
+  const Placement place = PlacePicture(width, height, options_.square_pixels);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderCopy(renderer_, texture_, nullptr, &target);
+}
+
+void WindowHost::Show() {
+  Render();
+  sdl_->RenderPresent(renderer_);
+  needs_show_ = false;
+}
+
+WindowHost::Shot WindowHost::ReadBack() {
+  Render();
+  Shot shot;
+  sdl_->GetRendererOutputSize(renderer_, &shot.width, &shot.height);
+  shot.rgb.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
+  sdl_->RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot.rgb.data(),
+                         shot.width * 4);
+  for (std::uint32_t& p : shot.rgb) p &= 0xFFFFFF;
+  sdl_->RenderPresent(renderer_);
+  return shot;
+}
+
+// Waits up to timeout_us for an event, and no longer than the picture's next blink; then
+// handles every event there is.
+void WindowHost::Pump(std::int64_t timeout_us) {
+  if (options_.virtual_time) timeout_us = 0;
+  const std::int64_t now = ClockUs();
+  std::int64_t wait_us = timeout_us;
+  if (presented_) {
+    if (const auto next = picture_.NextChangeUs(now)) wait_us = std::min(wait_us, *next - now);
+  }
+  SDL_Event event;
+  const int wait_ms = wait_us > 0 ? static_cast<int>((wait_us + 999) / 1000) : 0;
+  if (wait_ms > 0 && sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  while (sdl_->PollEvent(&event) == 1) Handle(event);
+  if (presented_) Draw();
+}
+
+void WindowHost::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      needs_show_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      picture_.Invalidate();
+      needs_show_ = true;
+      break;
+    default: {
+      const SdlKeys::Taken taken = key_reader_.Take(event, keys_);
+      if (taken.toggle_fullscreen) {
+        fullscreen_ = !fullscreen_;
+        sdl_->SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        needs_show_ = true;
+      }
+      if (taken.break_key && command_input_fd_ >= 0) {
+        ToCommand("\x03");
+      } else if (taken.break_key) {
+        break_pending_ = true;
+        ++breaks_;
+      }
+    }
+  }
+  if (command_input_fd_ >= 0) {
+    for (const std::string& key : keys_) ToCommand(KeyBytesForCommand(key));
+    keys_.clear();
+    // Closing the window ends the command as a Ctrl+C would; the program ends after it.
+    if (closed_ && !command_told_to_end_) ToCommand("\x03");
+    command_told_to_end_ = command_told_to_end_ || closed_;
+  }
+}
+
+void WindowHost::ToCommand(const std::string& bytes) {
+  // A full pipe loses the key, as a full keyboard buffer would.
+  if (write(command_input_fd_, bytes.data(), bytes.size()) < 0) return;
+}
+
+// Closing the window ends the program as the game's own end does.
+void WindowHost::CheckClosed() {
+  if (closed_) throw ProgramEnd(0);
+}
+
+void WindowHost::Deliver(KeyBuffer& keys) {
+  for (std::string& key : keys_) keys.push_back(std::move(key));
+  keys_.clear();
+}
+
+void WindowHost::PollKeys(KeyBuffer& keys) {
+  if (options_.virtual_time) {
+    PollVirtual(keys);
+    return;
+  }
+  // The game's key loops poll without pause; once polls keep finding nothing, each one waits
+  // for an event, which still answers a key the moment it comes.
+  still_polls_ = drew_since_poll_ ? 0 : still_polls_ + 1;
+  drew_since_poll_ = false;
+  const bool idle = idle_polls_ >= kIdlePollsBeforeWait && keys_.empty();
+  const bool still = idle && still_polls_ >= kStillPollsBeforeLongWait;
+  Pump(still ? kStillWaitUs : idle ? kIdleWaitUs : 0);
+  CheckClosed();
+  if (keys_.empty() && !break_pending_) {
+    ++idle_polls_;
+    return;
+  }
+  idle_polls_ = 0;
+  still_polls_ = 0;
+  Deliver(keys);
+}
+
+// The headless host's way with idle polls, so that the same keys give the same run.
+void WindowHost::PollVirtual(KeyBuffer& keys) {
+  Pump(0);
+  CheckClosed();
+  Deliver(keys);
+  if (!keys.empty() || break_pending_) {
+    idle_polls_ = 0;
+    return;
+  }
+  if (++idle_polls_ >= kIdlePollsBeforeWait) {
+    virtual_now_us_ += kIdleWaitUs;
+    Pump(0);
+    CheckClosed();
+    Deliver(keys);
+  }
+}
+
+// Cut short only by a break that comes during the sleep; one already waiting is the
+// caller's to take.
+void WindowHost::SleepUntilUs(std::int64_t deadline_us) {
+  idle_polls_ = 0;
+  const int breaks_before = breaks_;
+  if (options_.virtual_time) {
+    Pump(0);
+    CheckClosed();
+    if (breaks_ == breaks_before) virtual_now_us_ = std::max(virtual_now_us_, deadline_us);
+    if (presented_) Draw();
+    return;
+  }
+  for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
+    Pump(deadline_us - now);
+    CheckClosed();
+  }
+}
+
+bool WindowHost::TakeBreak() {
+  const bool pressed = break_pending_;
+  break_pending_ = false;
+  return pressed;
+}
+
+void WindowHost::QueueNote(const Note& note) {
+  if (options_.mute || options_.virtual_time) return;
+  speaker_.Play(note);
+}
+
+// The command runs in a terminal of its own whose output lands in the grid, as in the
+// terminal host; the keys typed in the window meanwhile go to it.
+CommandStatus WindowHost::RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
+                                     KeyBuffer& typed_ahead) {
+  KeyPipe pipe;
+  if (!pipe.ok()) return CommandStatus::kOutOfMemory;
+  CommandIo io;
+  io.input_fd = pipe.read_fd();
+  io.present = [this](const Grid& g, const CursorState& c) {
+    Present(g, c);
+    Pump(0);
+  };
+  io.helpers = directories_.helpers;
+  io.data = directories_.data;
+  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytesForCommand(key);
+  typed_ahead.clear();
+  for (const std::string& key : keys_) io.typed_ahead += KeyBytesForCommand(key);
+  keys_.clear();
+  // A sound card without a mixer serves one program at a time.
+  speaker_.Close();
+  command_input_fd_ = pipe.write_fd();
+  command_told_to_end_ = false;
+  if (closed_) ToCommand("\x03");
+  const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
+  command_input_fd_ = -1;
+  idle_polls_ = 0;
+  return status;
+}
+
+}  // namespace gormelax

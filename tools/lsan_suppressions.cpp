@@ -1,0 +1,6 @@
+// Linked into the sanitizer builds of the programs that open SDL's video: SDL keeps its D-Bus
+// connection until the process ends, which LeakSanitizer reports as a leak that is not the
+// game's.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
