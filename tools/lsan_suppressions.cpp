@@ -4,3 +4,8 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\n";
 }
+
+// The suppressed leak is not news: say nothing of it on the program's standard error.
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}

@@ -59,6 +59,7 @@ class KeyBuffer {
   auto end() { return keys_.end(); }
   auto begin() const { return keys_.begin(); }
   auto end() const { return keys_.end(); }
+  friend bool operator==(const KeyBuffer&, const KeyBuffer&) = default;
 
  private:
   std::deque<std::string> keys_;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "console/cp437.h"
 #include "host/command/command_keys.h"
 #include "host/command/pseudo_terminal_command.h"
 

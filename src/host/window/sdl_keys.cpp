@@ -71,7 +71,7 @@ SdlKeys::Taken SdlKeys::Take(const SDL_Event& event, KeyBuffer& keys) {
   Taken taken;
   if (event.type == SDL_TEXTINPUT) {
     if (!skip_text_) {
-      for (std::string& key : pixels::KeysOfText(event.text.text)) keys.push_back(std::move(key));
+      for (std::string& key : pixels::KeysOfText(event.text.text)) keys.Push(std::move(key));
     }
     skip_text_ = false;
     return taken;
@@ -96,7 +96,7 @@ SdlKeys::Taken SdlKeys::Take(const SDL_Event& event, KeyBuffer& keys) {
     case pixels::KeyAction::Kind::kText:
       break;
     case pixels::KeyAction::Kind::kKey:
-      keys.push_back(action.key);
+      keys.Push(action.key);
       skip_text_ = true;
       break;
     case pixels::KeyAction::Kind::kBreak:

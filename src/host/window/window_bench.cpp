@@ -91,7 +91,9 @@ void FrameCosts(const std::string& display) {
 
 // The terminal host's renderer for the same changes, the bytes thrown away.
 void TerminalCosts() {
-  Renderer renderer(TerminalTraits{ColourMode::kTrueColour, true});
+  TerminalTraits traits;
+  traits.colours = ColourMode::kTrueColour;
+  Renderer renderer(traits);
   renderer.SetTerminalSize(25, 80);
   std::string out;
   renderer.Clear(out);

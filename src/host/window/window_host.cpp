@@ -292,7 +292,7 @@ void WindowHost::CheckClosed() {
 }
 
 void WindowHost::Deliver(KeyBuffer& keys) {
-  for (std::string& key : keys_) keys.push_back(std::move(key));
+  for (std::string& key : keys_) keys.Push(std::move(key));
   keys_.clear();
 }
 
