@@ -5,7 +5,7 @@ CMAKE_FLAGS := -G Ninja -Wno-dev
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
-.PHONY: play test bench fuzz fuzz-smoke bootstrap build clean
+.PHONY: play test bench fuzz fuzz-smoke bootstrap build clean web serve web-test
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -22,6 +22,7 @@ test: bootstrap
 	@cmake --build build-test
 	@cd build-test && ctest --output-on-failure --timeout 300
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@$(MAKE) --no-print-directory web-test
 
 bench: bootstrap
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -41,5 +42,25 @@ fuzz-smoke: build-fuzz/.configured
 	@cmake --build build-fuzz --target fuzzers
 	@cmake -DFUZZ_DIR=build-fuzz -DSECONDS=$(SMOKE_SECONDS) -P tools/run_fuzzers.cmake
 
+# The game in a web page (build-web/page/): emscripten, with the glyph converter and the
+# title music from the native build, and libxmp's source from Debian's source package.
+WEB_PAGE_TESTS := src/host/web/tests
+
+web: build
+	@cmake --build build --target glyph_font_tool title_music
+	@sh tools/fetch_libxmp.sh build-web/libxmp-source
+	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web $(CMAKE_FLAGS) \
+	  -DCMAKE_BUILD_TYPE=Release -DGORMELAX_GLYPH_FONT_TOOL=$(CURDIR)/build/glyph_font_tool \
+	  -DGORMELAX_WEB_TITLE_MUSIC=$(CURDIR)/build/data/METALSYN.MOD \
+	  -DGORMELAX_LIBXMP_SOURCE=$(CURDIR)/build-web/libxmp-source/libxmp >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build build-web
+
+serve: web
+	@cd build-web/page && python3 -m http.server --bind 127.0.0.1 $${PORT:-0}
+
+# The page in Debian's Chromium, driven by playwright-core.
+web-test: web
+	@cd $(WEB_PAGE_TESTS) && node --test
+
 clean:
-	rm -rf build build-test build-bench build-fuzz
+	rm -rf build build-test build-bench build-fuzz build-web

@@ -1,0 +1,63 @@
+# The game in a web page, built with emscripten (emcmake cmake ...; `make web`): the console,
+# the game and the web host, compiled to WebAssembly, in one page that a static server serves.
+#   build-web/page/  index.html, gormelax.js, gormelax.wasm, METALSYN.MOD
+# The desktop's build tools (the glyph converter, the music writer) are built natively first
+# and passed in: GORMELAX_GLYPH_FONT_TOOL, GORMELAX_WEB_TITLE_MUSIC, GORMELAX_LIBXMP_SOURCE.
+include(cmake/layers.cmake)
+
+set(GORMELAX_WEB_TITLE_MUSIC "" CACHE FILEPATH "METALSYN.MOD, written by the native build")
+set(GORMELAX_LIBXMP_SOURCE "" CACHE PATH "libxmp's source, from Debian's source package")
+if(NOT EXISTS "${GORMELAX_WEB_TITLE_MUSIC}" OR NOT EXISTS "${GORMELAX_LIBXMP_SOURCE}/src/player.c")
+  message(FATAL_ERROR "The web build needs GORMELAX_WEB_TITLE_MUSIC and GORMELAX_LIBXMP_SOURCE")
+endif()
+
+# The game throws its ends and its errors; JavaScript unwinds them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+gormelax_library(console DIRS src/console)
+gormelax_library(game DIRS src/state src/frontend src/play src/config DEPS console
+                 EXCLUDE src/frontend/main.cpp src/frontend/web_main.cpp)
+
+# libxmp, without its ProWizard converters and depackers (the title music is a plain MOD).
+# Its own code, so its own warnings are not ours to fail on.
+file(GLOB xmp_sources ${GORMELAX_LIBXMP_SOURCE}/src/*.c ${GORMELAX_LIBXMP_SOURCE}/src/loaders/*.c)
+add_library(xmp STATIC ${xmp_sources})
+set_property(TARGET xmp PROPERTY COMPILE_OPTIONS -w)
+target_compile_definitions(xmp PRIVATE LIBXMP_NO_PROWIZARD LIBXMP_NO_DEPACKERS BUILDING_STATIC
+                           _REENTRANT)
+target_include_directories(xmp PUBLIC ${GORMELAX_LIBXMP_SOURCE}/include
+                           PRIVATE ${GORMELAX_LIBXMP_SOURCE}/src)
+
+# MP's module player, the same code the desktop's MP plays with.
+add_library(mp STATIC src/mp/module_player.cpp)
+target_include_directories(mp PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(mp PUBLIC xmp)
+# xmp.h includes emscripten.h inside its extern "C", where the C++ half of it cannot be.
+target_compile_options(mp PRIVATE -include emscripten.h)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
+  include(cmake/glyphs.cmake)
+endif()
+gormelax_library(host_web DIRS src/host/web DEPS console host_pixels mp)
+
+set(page_dir ${CMAKE_BINARY_DIR}/page)
+set(web_dir ${CMAKE_SOURCE_DIR}/src/host/web)
+add_executable(gormelax src/frontend/web_main.cpp)
+target_link_libraries(gormelax PRIVATE game host_web)
+set_target_properties(gormelax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} SUFFIX .js
+  LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page.js")
+target_link_options(gormelax PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sSTACK_SIZE=1048576
+  -sEXPORTED_RUNTIME_METHODS=['FS'] -sINCOMING_MODULE_JS_API=['canvas','print','printErr']
+  --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js)
+
+add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/METALSYN.MOD
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
+  COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${page_dir}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${GORMELAX_WEB_TITLE_MUSIC} ${page_dir}/METALSYN.MOD
+  DEPENDS ${web_dir}/index.html ${GORMELAX_WEB_TITLE_MUSIC}
+  COMMENT "Laying out the page")
+add_custom_target(page ALL DEPENDS gormelax ${page_dir}/index.html ${page_dir}/METALSYN.MOD)
