@@ -6,7 +6,8 @@ set -eu
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libvterm-dev libsdl2-dev libxmp-dev libncurses-dev
-clang libclang-rt-14-dev tmux locales"
+clang libclang-rt-14-dev tmux locales
+xfonts-terminus"
 
 missing=""
 for p in $packages; do

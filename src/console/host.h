@@ -35,6 +35,10 @@ enum class CommandStatus { kRan, kOutOfMemory, kCannotStart };
 inline constexpr int kIdlePollsBeforeWait = 8;
 inline constexpr std::int64_t kIdleWaitUs = 2000;
 
+// Blinking text is shown and hidden by the host, in every host alike: VGA text blinks 32
+// frames on, 32 off, at 70 frames a second.
+inline constexpr std::int64_t kBlinkHalfPeriodUs = 457143;
+
 class Host {
  public:
   virtual ~Host() = default;

@@ -34,8 +34,7 @@ class TerminalHost : public Host {
   // waiting for a key, and a poll waits longer; a key still wakes it at once.
   static constexpr int kStillPollsBeforeLongWait = 25;
   static constexpr std::int64_t kStillWaitUs = 50000;
-  // VGA text blinks 32 frames on, 32 off, at 70 frames a second.
-  static constexpr std::int64_t kBlinkHalfPeriodUs = 457143;
+  static constexpr std::int64_t kBlinkHalfPeriodUs = gormelax::kBlinkHalfPeriodUs;
 
   struct Options {
     int in_fd = STDIN_FILENO;
