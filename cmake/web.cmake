@@ -36,9 +36,7 @@ target_link_libraries(mp PUBLIC xmp)
 # xmp.h includes emscripten.h inside its extern "C", where the C++ half of it cannot be.
 target_compile_options(mp PRIVATE -include emscripten.h)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/glyphs.cmake)
-  include(cmake/glyphs.cmake)
-endif()
+include(cmake/glyphs.cmake)
 gormelax_library(host_web DIRS src/host/web DEPS console host_pixels mp)
 
 set(page_dir ${CMAKE_BINARY_DIR}/page)
@@ -50,7 +48,7 @@ set_target_properties(gormelax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} S
 target_link_options(gormelax PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
-  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sSTACK_SIZE=1048576
+  -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=['FS'] -sINCOMING_MODULE_JS_API=['canvas','print','printErr']
   --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js)
 

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "host/pixels/pc_keyboard.h"
-
 #include "host/web/page_calls.h"
 
 namespace gormelax {
@@ -19,14 +18,22 @@ struct Named {
   PcKey key;
 };
 constexpr Named kNamedKeys[] = {
-    {"Escape", PcKey::kEscape},       {"Tab", PcKey::kTab},
-    {"Backspace", PcKey::kBackspace}, {"Enter", PcKey::kEnter},
-    {"ArrowUp", PcKey::kUp},          {"ArrowDown", PcKey::kDown},
-    {"ArrowLeft", PcKey::kLeft},      {"ArrowRight", PcKey::kRight},
-    {"Home", PcKey::kHome},           {"End", PcKey::kEnd},
-    {"PageUp", PcKey::kPageUp},       {"PageDown", PcKey::kPageDown},
-    {"Insert", PcKey::kInsert},       {"Delete", PcKey::kDelete},
-    {"NumpadDecimal", PcKey::kKeypadPeriod}, {"NumpadEnter", PcKey::kKeypadEnter},
+    {"Escape", PcKey::kEscape},
+    {"Tab", PcKey::kTab},
+    {"Backspace", PcKey::kBackspace},
+    {"Enter", PcKey::kEnter},
+    {"ArrowUp", PcKey::kUp},
+    {"ArrowDown", PcKey::kDown},
+    {"ArrowLeft", PcKey::kLeft},
+    {"ArrowRight", PcKey::kRight},
+    {"Home", PcKey::kHome},
+    {"End", PcKey::kEnd},
+    {"PageUp", PcKey::kPageUp},
+    {"PageDown", PcKey::kPageDown},
+    {"Insert", PcKey::kInsert},
+    {"Delete", PcKey::kDelete},
+    {"NumpadDecimal", PcKey::kKeypadPeriod},
+    {"NumpadEnter", PcKey::kKeypadEnter},
     {"Pause", PcKey::kPause},
 };
 

@@ -121,8 +121,9 @@ describe('the page', () => {
     assert.equal((await Row(page, 8)).substr(33, 7), '[C]olor');
     const cells = [
       {name: 'a letter', row: 6, column: 28},
-      {name: 'the box\'s top left corner', row: 4, column: 20},
-      {name: 'the box\'s top line', row: 4, column: 21},
+      {name: 'the box\'s top left corner', row: 4, column: 21},
+      {name: 'the box\'s top line', row: 4, column: 22},
+      {name: 'the box\'s side', row: 5, column: 21},
       {name: 'a blank', row: 7, column: 30},
     ];
     for (const cell of cells) {
@@ -145,12 +146,12 @@ describe('the page', () => {
     await RowHas(page, 9, '1)  Play Game');
 
     await Press(page, '2');
-    await page.waitForFunction(() => window.gormelax.grid().rows[19].trim() !== '', null, kWait);
-    const cannon = await Row(page, 20);
-    const cannonAt = cannon.search(/\S/);
+    // The cannon on row 20, inside the frame's two columns each side.
+    const cannonAt = () => window.gormelax.grid().rows[19].slice(2, 78).search(/\S/);
+    await page.waitForFunction(`(${cannonAt})() >= 0`, null, kWait);
+    const before = await page.evaluate(`(${cannonAt})()`);
     await Press(page, '6');
-    await page.waitForFunction((at) => window.gormelax.grid().rows[19].search(/\S/) > at,
-                               cannonAt, kWait);
+    await page.waitForFunction(`(${cannonAt})() > ${before}`, null, kWait);
 
     await Press(page, ' ');
     // The shot rises as a double line up the column of the cannon's centre.
