@@ -42,25 +42,30 @@ fuzz-smoke: build-fuzz/.configured
 	@cmake --build build-fuzz --target fuzzers
 	@cmake -DFUZZ_DIR=build-fuzz -DSECONDS=$(SMOKE_SECONDS) -P tools/run_fuzzers.cmake
 
-# The game in a web page (build-web/page/): emscripten, with the glyph converter and the
-# title music from the native build, and libxmp's source from Debian's source package.
+# The game in a web page, served from build-web/page/: emscripten builds build-web/wasm/ with
+# the glyph converter and the title music from a native build of those two alone
+# (build-web/tools/), and libxmp's source from Debian's source package.
 WEB_PAGE_TESTS := src/host/web/tests
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
-web: build
-	@cmake --build build --target glyph_font_tool title_music
+web: bootstrap
+	@cmake -S . -B build-web/tools $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-web/tools --target glyph_font_tool title_music
 	@sh tools/fetch_libxmp.sh build-web/libxmp-source
-	@NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web $(CMAKE_FLAGS) \
-	  -DCMAKE_BUILD_TYPE=Release -DGORMELAX_GLYPH_FONT_TOOL=$(CURDIR)/build/glyph_font_tool \
-	  -DGORMELAX_WEB_TITLE_MUSIC=$(CURDIR)/build/data/METALSYN.MOD \
-	  -DGORMELAX_LIBXMP_SOURCE=$(CURDIR)/build-web/libxmp-source/libxmp >/dev/null
-	@NODE_PATH=/usr/share/nodejs cmake --build build-web
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/wasm $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
+	  -DGORMELAX_GLYPH_FONT_TOOL=$(CURDIR)/build-web/tools/glyph_font_tool \
+	  -DGORMELAX_WEB_TITLE_MUSIC=$(CURDIR)/build-web/tools/data/METALSYN.MOD \
+	  -DGORMELAX_LIBXMP_SOURCE=$(CURDIR)/build-web/libxmp-source/libxmp \
+	  -DGORMELAX_WEB_PAGE_DIR=$(CURDIR)/build-web/page >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build-web/wasm
 
+# Prints the address to open; PORT=8000 make serve for a port of your choosing.
 serve: web
 	@cd build-web/page && python3 -m http.server --bind 127.0.0.1 $${PORT:-0}
 
 # The page in Debian's Chromium, driven by playwright-core.
 web-test: web
-	@cd $(WEB_PAGE_TESTS) && node --test
+	@cd $(WEB_PAGE_TESTS) && node --test page_test.mjs
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web

@@ -1,6 +1,6 @@
 # The game in a web page, built with emscripten (emcmake cmake ...; `make web`): the console,
 # the game and the web host, compiled to WebAssembly, in one page that a static server serves.
-#   build-web/page/  index.html, gormelax.js, gormelax.wasm, METALSYN.MOD
+#   GORMELAX_WEB_PAGE_DIR  index.html, gormelax.js, gormelax.wasm, METALSYN.MOD
 # The desktop's build tools (the glyph converter, the music writer) are built natively first
 # and passed in: GORMELAX_GLYPH_FONT_TOOL, GORMELAX_WEB_TITLE_MUSIC, GORMELAX_LIBXMP_SOURCE.
 include(cmake/layers.cmake)
@@ -39,7 +39,8 @@ target_compile_options(mp PRIVATE -include emscripten.h)
 include(cmake/glyphs.cmake)
 gormelax_library(host_web DIRS src/host/web DEPS console host_pixels mp)
 
-set(page_dir ${CMAKE_BINARY_DIR}/page)
+set(GORMELAX_WEB_PAGE_DIR ${CMAKE_BINARY_DIR}/page CACHE PATH "Where the page is laid out")
+set(page_dir ${GORMELAX_WEB_PAGE_DIR})
 set(web_dir ${CMAKE_SOURCE_DIR}/src/host/web)
 add_executable(gormelax src/frontend/web_main.cpp)
 target_link_libraries(gormelax PRIVATE game host_web)

@@ -7,7 +7,8 @@ packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libvterm-dev libsdl2-dev libxmp-dev libncurses-dev
 clang libclang-rt-14-dev tmux locales
-xfonts-terminus"
+xfonts-terminus
+emscripten chromium nodejs"
 
 missing=""
 for p in $packages; do
@@ -15,9 +16,12 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
+# Debian's npm, unless the machine's Node brings its own.
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
-if [ "$(id -u)" -eq 0 ]; then
+if [ -z "$missing" ]; then
+  :
+elif [ "$(id -u)" -eq 0 ]; then
   echo "bootstrap: installing$missing" >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >/dev/null
@@ -27,4 +31,11 @@ else
   echo "GORMELAX needs some Debian packages. Run this once, then try again:" >&2
   echo "  sudo apt-get install -y$missing" >&2
   exit 1
+fi
+
+# The page tests' npm packages, as their lock file pins them.
+tests=$(dirname "$0")/../src/host/web/tests
+if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
+   [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+  (cd "$tests" && npm ci --no-audit --no-fund --silent)
 fi
