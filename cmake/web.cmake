@@ -53,10 +53,21 @@ target_link_options(gormelax PRIVATE
   -sEXPORTED_RUNTIME_METHODS=['FS'] -sINCOMING_MODULE_JS_API=['canvas','print','printErr']
   --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js)
 
-add_custom_command(OUTPUT ${page_dir}/index.html ${page_dir}/METALSYN.MOD
+# The page carries the notices of what it is built from: the glyphs' font and libxmp.
+file(READ ${GORMELAX_LIBXMP_SOURCE}/docs/COPYING.LIB xmp_licence)
+set(xmp_notice ${CMAKE_BINARY_DIR}/doc/LIBXMP-LICENCE)
+file(WRITE ${xmp_notice}
+  "The page's music player is libxmp 4.5.0, built from Debian's source package libxmp, under\n"
+  "the GNU Lesser General Public License 2.1:\n\n${xmp_licence}")
+
+set(page_files index.html METALSYN.MOD GLYPHS-LICENCE LIBXMP-LICENCE)
+list(TRANSFORM page_files PREPEND ${page_dir}/ OUTPUT_VARIABLE page_outputs)
+add_custom_command(OUTPUT ${page_outputs}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${page_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/index.html ${page_dir}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${GORMELAX_WEB_TITLE_MUSIC} ${page_dir}/METALSYN.MOD
-  DEPENDS ${web_dir}/index.html ${GORMELAX_WEB_TITLE_MUSIC}
+  COMMAND ${CMAKE_COMMAND} -E copy ${GORMELAX_GLYPH_LICENCE} ${page_dir}/GLYPHS-LICENCE
+  COMMAND ${CMAKE_COMMAND} -E copy ${xmp_notice} ${page_dir}/LIBXMP-LICENCE
+  DEPENDS ${web_dir}/index.html ${GORMELAX_WEB_TITLE_MUSIC} ${GORMELAX_GLYPH_LICENCE} ${xmp_notice}
   COMMENT "Laying out the page")
-add_custom_target(page ALL DEPENDS gormelax ${page_dir}/index.html ${page_dir}/METALSYN.MOD)
+add_custom_target(page ALL DEPENDS gormelax ${page_outputs})

@@ -20,6 +20,7 @@
     wake: null,
     memory: null,
     audioLog: [],
+    musicPieces: 0,
     endedWith: null,
   };
   Module.page = page;
@@ -124,6 +125,7 @@
     source.connect(audio.destination);
     musicUntil = Math.max(musicUntil, audio.currentTime + 0.05);
     source.start(musicUntil);
+    page.musicPieces += 1;
     musicUntil += frames / rate;
     musicNodes.push(source);
     source.onended = function () { musicNodes.splice(musicNodes.indexOf(source), 1); };
@@ -180,6 +182,8 @@
                                         page.memory.glyphs + 16 * code + 16));
     },
     audioLog: function () { return page.audioLog; },
+    // Pieces of music queued so far, and how many are still to play or playing.
+    music: function () { return {queued: page.musicPieces, playing: musicNodes.length}; },
     endedWith: function () { return page.endedWith; },
   };
 })();

@@ -71,7 +71,8 @@ CommandStatus WebHost::RunCommand(const std::string& command, Grid& grid, Cursor
 void WebHost::PlayModule(const std::string& file, bool quiet, Grid& grid, CursorState& cursor,
                          KeyBuffer& typed_ahead) {
   mp::ModulePlayer player;
-  std::string why = gormelax_fetch_music(file.c_str()) ? player.Load(file) : "not found";
+  std::string why =
+      gormelax_fetch_music(file.c_str()) ? player.Load(file) : "No such file or directory";
   const int rate_hz = gormelax_audio_rate();
   if (!why.empty()) {
     WriteLine("MP: cannot play " + file + ": " + why, grid, cursor);

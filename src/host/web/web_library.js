@@ -73,16 +73,18 @@ mergeInto(LibraryManager.library, {
   },
 
   // Fetches a file served beside the page into the file system; 1 when it came, else 0.
+  gormelax_fetch_music__deps: ['$FS'],
   gormelax_fetch_music: function (name) {
     var file = UTF8ToString(name);
-    Asyncify.handleSleep(function (wakeUp) {
+    return Asyncify.handleSleep(function (wakeUp) {
       fetch(file).then(function (response) {
         if (!response.ok) throw new Error(response.status);
         return response.arrayBuffer();
       }).then(function (bytes) {
         FS.writeFile(file, new Uint8Array(bytes));
         wakeUp(1);
-      }).catch(function () {
+      }).catch(function (e) {
+        err('gormelax: ' + file + ': ' + e);
         wakeUp(0);
       });
     });

@@ -112,6 +112,50 @@ async function CellMismatches(page, row, column) {
   }, [row, column, kPcRgb]);
 }
 
+// Whether a cell's pixels show its glyph in its colours ('shown'), only its background
+// ('hidden'), or neither.
+async function CellLook(page, row, column) {
+  return page.evaluate(([r, c, rgb]) => {
+    const grid = window.gormelax.grid();
+    const code = grid.rows[r - 1].charCodeAt(c - 1);
+    const attribute = grid.attributes[r - 1][c - 1];
+    const glyph = window.gormelax.glyph(code);
+    const pixels = document.getElementById('screen').getContext('2d')
+                       .getImageData((c - 1) * 9, (r - 1) * 16, 8, 16).data;
+    let shown = true;
+    let hidden = true;
+    for (let y = 0; y < 16; ++y) {
+      for (let x = 0; x < 8; ++x) {
+        const at = 4 * (y * 8 + x);
+        const got = (pixels[at] << 16) | (pixels[at + 1] << 8) | pixels[at + 2];
+        const lit = (glyph[y] >> (7 - x)) & 1;
+        if (got !== rgb[lit ? attribute & 15 : (attribute >> 4) & 7]) shown = false;
+        if (got !== rgb[(attribute >> 4) & 7]) hidden = false;
+      }
+    }
+    return shown ? 'shown' : hidden ? 'hidden' : 'neither';
+  }, [row, column, kPcRgb]);
+}
+
+// In the page: the first cell that blinks with a glyph that shows, or null.
+function FindBlinkingCell() {
+  {
+    const grid = window.gormelax.grid();
+    for (let r = 0; r < 25; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        const code = grid.rows[r].charCodeAt(c);
+        const glyph = window.gormelax.glyph(code);
+        const fg = grid.attributes[r][c] & 15;
+        const bg = (grid.attributes[r][c] >> 4) & 7;
+        if ((grid.attributes[r][c] & 0x80) && fg !== bg && glyph.some((g) => g !== 0)) {
+          return {row: r + 1, column: c + 1};
+        }
+      }
+    }
+    return null;
+  }
+}
+
 describe('the page', () => {
   test('shows the prompt on the canvas in the window\'s glyphs', async () => {
     const started = Date.now();
@@ -140,10 +184,16 @@ describe('the page', () => {
     await RowHas(page, 6, 'Moniter Type: ');
     await Press(page, 'c');
     // The title's music plays until a key; that key is the music's, and the menu follows.
-    await page.waitForFunction(() => !window.gormelax.grid().rows[5].includes('Moniter'),
-                               null, kWait);
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+    // Its frame blinks on the canvas: both phases come.
+    await page.waitForFunction(`(${FindBlinkingCell})() !== null`, null, kWait);
+    const blinking = await page.evaluate(FindBlinkingCell);
+    for (const phase of ['hidden', 'shown', 'hidden']) {
+      for (let look = ''; look !== phase;) look = await CellLook(page, blinking.row, blinking.column);
+    }
     await Press(page, 'x');
     await RowHas(page, 9, '1)  Play Game');
+    assert.equal((await page.evaluate(() => window.gormelax.music())).playing, 0, 'music stopped');
 
     await Press(page, '2');
     // The cannon on row 20, inside the frame's two columns each side.
@@ -210,6 +260,28 @@ describe('the page', () => {
     await page.evaluate(() => document.getElementById('screen').blur());
     await page.keyboard.press('End');
     await page.waitForFunction(() => window.scrollY > 0, null, kWait);
+    await page.close();
+  });
+
+  test('Ctrl+C breaks; the page says the program ended; a phone\'s width fits', async () => {
+    const {page, errors} = await OpenPage({width: 640, height: 360});
+    await RowHas(page, 6, 'Moniter Type: ');
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(box.width <= 640 && box.height <= 360, JSON.stringify(box));
+    assert.ok(Math.abs(box.height / box.width - 0.75) < 0.01, 'shown at 4:3');
+    await Press(page, 'Control+c');
+    await page.waitForFunction(() => window.gormelax.grid().rows.some((r) => r.includes('*Break*')),
+                               null, kWait);
+    // The report ignores keys for its first moments: press until one ends it.
+    for (let tries = 0; tries < 60; ++tries) {
+      await Press(page, 'x');
+      const ended = await page.waitForFunction(() => window.gormelax.endedWith() !== null, null,
+                                               {timeout: 1000}).then(() => true, () => false);
+      if (ended) break;
+    }
+    assert.equal(await page.evaluate(() => window.gormelax.endedWith()), 1);
+    assert.ok(await page.locator('#again').isVisible());
+    assert.deepEqual(errors, []);
     await page.close();
   });
 });
