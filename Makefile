@@ -5,7 +5,7 @@ CMAKE_FLAGS := -G Ninja -Wno-dev
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
-.PHONY: play test bench fuzz fuzz-smoke bootstrap build clean web serve web-test
+.PHONY: play test bench fuzz fuzz-smoke bootstrap build clean web serve web-test web-bench
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -28,6 +28,7 @@ bench: bootstrap
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench
 	@cmake --build build-bench --target run_benchmarks
+	@$(MAKE) --no-print-directory web-bench
 
 # Fuzzers need clang's libFuzzer: a build of their own.
 build-fuzz/.configured: bootstrap
@@ -66,6 +67,10 @@ serve: web
 # The page in Debian's Chromium, driven by playwright-core.
 web-test: web
 	@cd $(WEB_PAGE_TESTS) && node --test page_test.mjs
+
+# The page's time to its prompt and its CPU at the idle menu, beside an empty page's.
+web-bench: web
+	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-web

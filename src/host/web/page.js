@@ -22,6 +22,7 @@
     audioLog: [],
     musicPieces: 0,
     endedWith: null,
+    shownAtMs: null,
   };
   Module.page = page;
 
@@ -42,6 +43,7 @@
   page.show = function (pixels, x, y, width, height) {
     image.data.set(pixels);
     context.putImageData(image, 0, 0, x, y, width, height);
+    page.shownAtMs = performance.now();
   };
 
   // While the canvas has the focus every key is the game's, as on a PC, so that arrows, SPACE,
@@ -71,6 +73,24 @@
     if (!Context) return;
     if (!audio) audio = new Context();
     if (audio.state === 'suspended') audio.resume();
+    RestWhenSilent();
+  }
+
+  // A running AudioContext costs the browser a few percent of a core even in silence: it is
+  // held while nothing is to play, and woken by the next sound.
+  var kRestAfterMs = 2000;
+  var restTimer = null;
+  function Wake() {
+    clearTimeout(restTimer);
+    restTimer = null;
+    if (audio.state === 'suspended') audio.resume();
+  }
+  function RestWhenSilent() {
+    if (speakerNodes.length > 0 || musicNodes.length > 0 || restTimer) return;
+    restTimer = setTimeout(function () {
+      restTimer = null;
+      if (speakerNodes.length === 0 && musicNodes.length === 0) audio.suspend();
+    }, kRestAfterMs);
   }
 
   page.audioRate = function () {
@@ -79,6 +99,7 @@
 
   page.note = function (frequency, startMs, lengthMs, nowMs) {
     if (!audio) return;
+    Wake();
     // Host time to audio time: fixed for a run of notes, so that their lengths and gaps are
     // kept; a note the audio clock has already passed moves the rest later.
     var now = audio.currentTime;
@@ -100,6 +121,7 @@
     speakerNodes.push(oscillator);
     oscillator.onended = function () {
       speakerNodes.splice(speakerNodes.indexOf(oscillator), 1);
+      RestWhenSilent();
     };
     page.audioLog.push({type: oscillator.type, frequency: oscillator.frequency.value,
                         start: from, stop: to});
@@ -109,10 +131,12 @@
     speakerNodes.forEach(function (node) { node.stop(); });
     speakerNodes = [];
     speakerOffsetS = null;
+    if (audio) RestWhenSilent();
   };
 
   page.queueMusic = function (samples, frames, rate) {
     if (!audio) return 0;
+    Wake();
     var buffer = audio.createBuffer(2, frames, rate);
     var left = buffer.getChannelData(0);
     var right = buffer.getChannelData(1);
@@ -128,7 +152,10 @@
     page.musicPieces += 1;
     musicUntil += frames / rate;
     musicNodes.push(source);
-    source.onended = function () { musicNodes.splice(musicNodes.indexOf(source), 1); };
+    source.onended = function () {
+      musicNodes.splice(musicNodes.indexOf(source), 1);
+      RestWhenSilent();
+    };
     return page.musicAheadMs();
   };
 
@@ -140,6 +167,7 @@
     musicNodes.forEach(function (node) { node.stop(); });
     musicNodes = [];
     musicUntil = 0;
+    if (audio) RestWhenSilent();
   };
 
   page.ended = function (code) {
@@ -185,5 +213,7 @@
     // Pieces of music queued so far, and how many are still to play or playing.
     music: function () { return {queued: page.musicPieces, playing: musicNodes.length}; },
     endedWith: function () { return page.endedWith; },
+    // When the picture last changed, in ms since the page was asked for.
+    shownAtMs: function () { return page.shownAtMs; },
   };
 })();
