@@ -53,7 +53,7 @@ web: bootstrap
 	@cmake -S . -B build-web/tools $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-web/tools --target glyph_font_tool title_music
 	@sh tools/fetch_libxmp.sh build-web/libxmp-source
-	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/wasm $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/wasm $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DGORMELAX_GLYPH_FONT_TOOL=$(CURDIR)/build-web/tools/glyph_font_tool \
 	  -DGORMELAX_WEB_TITLE_MUSIC=$(CURDIR)/build-web/tools/data/METALSYN.MOD \
 	  -DGORMELAX_LIBXMP_SOURCE=$(CURDIR)/build-web/libxmp-source/libxmp \
