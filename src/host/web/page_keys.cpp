@@ -1,7 +1,5 @@
 #include "host/web/page_keys.h"
 
-#include <emscripten.h>
-
 #include <optional>
 #include <utility>
 

@@ -58,8 +58,6 @@ CommandStatus WebHost::RunCommand(const std::string& command, Grid& grid, Cursor
   } else if (words.size() != (quiet ? 3u : 2u) || words.back()[0] == '-') {
     WriteLine("usage: MP [-q] FILE", grid, cursor);
   } else {
-    grid_ = grid;
-    cursor_ = cursor;
     PlayModule(words.back(), quiet, grid, cursor, typed_ahead);
   }
   Present(grid, cursor);
@@ -71,7 +69,7 @@ CommandStatus WebHost::RunCommand(const std::string& command, Grid& grid, Cursor
 void WebHost::PlayModule(const std::string& file, bool quiet, Grid& grid, CursorState& cursor,
                          KeyBuffer& typed_ahead) {
   mp::ModulePlayer player;
-  std::string why =
+  const std::string why =
       gormelax_fetch_music(file.c_str()) ? player.Load(file) : "No such file or directory";
   const int rate_hz = gormelax_audio_rate();
   if (!why.empty()) {

@@ -161,7 +161,9 @@ describe('the page', () => {
     const started = Date.now();
     const {page, errors} = await OpenPage();
     await RowHas(page, 6, 'Moniter Type: ');
-    console.log(`# the prompt came ${Date.now() - started} ms after the page was asked for`);
+    const shownMs = await page.evaluate(() => window.gormelax.shownAtMs());
+    console.log(`# the prompt was drawn ${shownMs.toFixed(0)} ms after navigation began; ` +
+                `${Date.now() - started} ms after a new tab was asked for`);
     assert.equal((await Row(page, 8)).substr(33, 7), '[C]olor');
     const cells = [
       {name: 'a letter', row: 6, column: 28},
@@ -225,14 +227,14 @@ describe('the page', () => {
     const {page} = await OpenPage();
     await RowHas(page, 6, 'Moniter Type: ');
     await Press(page, 'c');
-    await page.waitForFunction(() => !window.gormelax.grid().rows[5].includes('Moniter'),
-                               null, kWait);
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
     await Press(page, 'x');
     await RowHas(page, 9, '1)  Play Game');
-    const before = await page.evaluate(() => window.gormelax.audioLog().length);
     await Press(page, 'z');
-    await page.waitForFunction((n) => window.gormelax.audioLog().length > n, before, kWait);
-    const notes = (await page.evaluate(() => window.gormelax.audioLog())).slice(before);
+    await page.waitForFunction(() => window.gormelax.audioLog().length > 0, null, kWait);
+    // Only the menu's "z" sounded: the title's "x" was the music's, as on the desktop, and
+    // would have buzzed first.
+    const notes = await page.evaluate(() => window.gormelax.audioLog());
     assert.equal(notes.length, 1, JSON.stringify(notes));
     assert.equal(notes[0].type, 'square');
     assert.equal(notes[0].frequency, 100);
