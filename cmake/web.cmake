@@ -46,11 +46,13 @@ add_executable(gormelax src/frontend/web_main.cpp)
 target_link_libraries(gormelax PRIVATE game host_web)
 set_target_properties(gormelax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} SUFFIX .js
   LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page.js")
+# Asyncify lets the console's blocking waits sleep in the browser's event loop: the page's wait
+# and the music's fetch are the calls that sleep; the stack saved meanwhile is the game's.
 target_link_options(gormelax PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sTOTAL_STACK=1048576
-  -sEXPORTED_RUNTIME_METHODS=['FS'] -sINCOMING_MODULE_JS_API=['canvas','print','printErr']
+  -sINCOMING_MODULE_JS_API=['print','printErr']
   --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js)
 
 # The page carries the notices of what it is built from: the glyphs' font and libxmp.

@@ -204,6 +204,9 @@ describe('the page', () => {
     const before = await page.evaluate(`(${cannonAt})()`);
     await Press(page, '6');
     await page.waitForFunction(`(${cannonAt})() > ${before}`, null, kWait);
+    // The keypad's 4 is a 4 too, as the instructions promise.
+    await Press(page, 'Numpad4');
+    await page.waitForFunction(`(${cannonAt})() === ${before}`, null, kWait);
 
     await Press(page, ' ');
     // The shot rises as a double line up the column of the cannon's centre.
