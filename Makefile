@@ -1,11 +1,11 @@
-# GORMELAX: `make play` to play, `make test` to run every test.
+# GORMELAX: `make play` to play, `make test` to run every test, `make package` for the .deb.
 # Both first install what is missing (tools/bootstrap.sh).
 
 CMAKE_FLAGS := -G Ninja -Wno-dev
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
-.PHONY: play test bench fuzz fuzz-smoke bootstrap build clean web serve web-test web-bench
+.PHONY: play test bench fuzz fuzz-smoke bootstrap build package clean web serve web-test web-bench
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -21,8 +21,13 @@ test: bootstrap
 	@cmake -S . -B build-test $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DGORMELAX_SANITIZE=ON >/dev/null
 	@cmake --build build-test
 	@cd build-test && ctest --output-on-failure --timeout 300
+	@grep -h '^[a-z][a-z ]* skipped: ' build-test/Testing/Temporary/LastTest.log || true
 	@$(MAKE) --no-print-directory fuzz-smoke
 	@$(MAKE) --no-print-directory web-test
+
+# build/gormelax_<version>_amd64.deb, from a hardened build of its own.
+package: bootstrap
+	@sh tools/build_package.sh build-package build
 
 bench: bootstrap
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -73,4 +78,4 @@ web-bench: web
 	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs
 
 clean:
-	rm -rf build build-test build-bench build-fuzz build-web
+	rm -rf build build-test build-bench build-fuzz build-package build-web

@@ -18,6 +18,7 @@ add_link_options(-fexceptions)
 gormelax_library(console DIRS src/console)
 gormelax_library(game DIRS src/state src/frontend src/play src/config DEPS console
                  EXCLUDE src/frontend/main.cpp src/frontend/web_main.cpp)
+target_compile_definitions(game PUBLIC GORMELAX_VERSION="${PROJECT_VERSION}")
 
 # libxmp, without its ProWizard converters and depackers (the title music is a plain MOD).
 # Its own code, so its own warnings are not ours to fail on.

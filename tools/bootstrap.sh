@@ -5,8 +5,10 @@ set -eu
 
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
-libvterm-dev libsdl2-dev libxmp-dev libncurses-dev
+libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
 clang libclang-rt-14-dev tmux locales
+groff-base man-db desktop-file-utils appstream
+dpkg-dev lintian debootstrap
 xfonts-terminus
 emscripten chromium nodejs"
 

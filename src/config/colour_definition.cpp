@@ -1,5 +1,6 @@
 // The Color Definition screen: the seventeen colour slots by name. A code the slot could not
-// be drawn with is not stored, so no later screen stops the game over it.
+// be drawn with is not stored, so no later screen stops the game over it; a slot that nothing
+// draws takes any code.
 #include <cmath>
 
 #include "config/setting_line.h"
@@ -8,25 +9,27 @@
 namespace gormelax {
 namespace {
 
-// Background codes run to 15, foreground codes (16-31 blinking) to 31.
-constexpr int kBackground = 15, kForeground = 31;
+// Background codes run to 15, foreground codes (16-31 blinking) to 31. C2, C3 and C7 are
+// listed and set like the others, but no screen draws with them.
+enum DrawnAs { kNothing, kBackground, kForeground };
+constexpr float kHighestBackground = 15, kHighestForeground = 31;
 
 struct ColourSlot {
   const char* name;
   const char* label;
   float ColourTable::*slot;
-  int highest_code;  // of what the slot is drawn as
+  DrawnAs drawn_as;
 };
 
 constexpr ColourSlot kSlots[] = {
     {"C0", " C0  = ", &ColourTable::C0, kBackground},
     {"C1", " C1  = ", &ColourTable::C1, kBackground},
-    {"C2", " C2  = ", &ColourTable::C2, kForeground},
-    {"C3", " C3  = ", &ColourTable::C3, kForeground},
+    {"C2", " C2  = ", &ColourTable::C2, kNothing},
+    {"C3", " C3  = ", &ColourTable::C3, kNothing},
     {"C4", " C4  = ", &ColourTable::C4, kBackground},
     {"C5", " C5  = ", &ColourTable::C5, kBackground},
     {"C6", " C6  = ", &ColourTable::C6, kBackground},
-    {"C7", " C7  = ", &ColourTable::C7, kForeground},
+    {"C7", " C7  = ", &ColourTable::C7, kNothing},
     {"C8", " C8  = ", &ColourTable::C8, kForeground},
     {"C9", " C9  = ", &ColourTable::C9, kForeground},
     {"C10", " C10 = ", &ColourTable::C10, kForeground},
@@ -58,8 +61,10 @@ bool NamesSlot(const std::string& answer, const ColourSlot& slot) {
 
 // As the console will round it: to the nearest whole number, a half to the even one.
 bool CanBeDrawn(float code, const ColourSlot& slot) {
+  if (slot.drawn_as == kNothing) return true;
   const float whole = std::nearbyint(code);
-  return whole >= 0 && whole <= static_cast<float>(slot.highest_code);
+  return whole >= 0 &&
+         whole <= (slot.drawn_as == kBackground ? kHighestBackground : kHighestForeground);
 }
 
 }  // namespace

@@ -73,15 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{"C4_14_5_rounds_to_14", "C4", "14.5", &ColourTable::C4, 14.5f},
                       CodeCase{"C5_minus_1_refused", "C5", "-1", &ColourTable::C5, 5},
                       CodeCase{"C6_minus_half_rounds_to_0", "C6", "-.5", &ColourTable::C6, -0.5f},
-                      CodeCase{"C2_31_5_rounds_to_32_refused", "C2", "31.5", &ColourTable::C2, 2},
-                      CodeCase{"C3_30_5_rounds_to_30", "c3", "30.5", &ColourTable::C3, 30.5f},
-                      CodeCase{"C7_far_too_large_refused", "C7", "1E6", &ColourTable::C7, 7},
+                      CodeCase{"C8_32_refused", "C8", "32", &ColourTable::C8, 8},
+                      // Nothing draws C2, C3 or C7.
+                      CodeCase{"C2_31_5_taken", "C2", "31.5", &ColourTable::C2, 31.5f},
+                      CodeCase{"C3_minus_40000_taken", "c3", "-40000", &ColourTable::C3, -40000},
+                      CodeCase{"C7_1E6_taken", "C7", "1E6", &ColourTable::C7, 1e6f},
                       CodeCase{"C10", "c10", "3", &ColourTable::C10, 3},
                       CodeCase{"leading_zero_names_no_slot", "C01", "9", &ColourTable::C1, 1},
                       CodeCase{"blank_inside_names_no_slot", "C 1", "9", &ColourTable::C1, 1},
                       CodeCase{"blanks_around_are_trimmed", "  c1  ", "9", &ColourTable::C1, 9},
                       CodeCase{"C16_names_no_slot", "C16", "9", &ColourTable::C15, 15}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ColourDefinitionTest, CodesInSlotsNothingDrawsLetTheGameGoOn) {
+  Answer({"C2", "99", "C3", "-7", "C7", "1E6", "X", "0"});
+  host.Type({"B"});
+  host.StopWhenScriptDone(3000000);  // the two-second rest, then the round
+  RunFrom(Screen::kColorDefinition);
+  EXPECT_EQ(state.Colours.C7, 1e6f);
+  EXPECT_EQ(RowText(1), "██" + Repeat("▀", 76) + "██") << "the playfield is drawn";
+  EXPECT_EQ(TextAt(20, 15, 9), " ╓┼▄█▄┼╖ ");
+}
 
 TEST_F(ColourDefinitionTest, XStillAsksForTheCode) {
   Answer({"X"});

@@ -27,6 +27,41 @@ TEST(Random, ReseedReplacesBits8To23) {
   EXPECT_EQ(console.seed(), 13418435u);
 }
 
+// Clock readings whose top two words share bits, where XOR and OR part ways. Each value's
+// binary64 words, worked out by hand:
+// - 1234.5 = 10011010010.1 binary = 1.00110100101 x 2^10: exponent 1023 + 10 = 409 hex, and
+//   w3 is it with the fraction's first four bits, 4093; w2 the next sixteen, 0100101 and
+//   zeros = 4A00. XOR 0A93 (OR would give 4A93).
+// - 17:00:34.56 reads 61234.56, which the 32-bit real holds as 15676047 / 256 = EF328F hex
+//   x 2^-8 = 1.xxx x 2^15: exponent 40E, fraction 110 1111 0011 0010 1000 1111, so w3 = 40ED
+//   and w2 = E651. XOR A6BC (OR would give E6FD).
+// The seed keeps its low byte: 00 from the start, C3 after one draw (seed B49EC3).
+TEST(Random, ReseedMixesTheTopWordsWithXor) {
+  struct Case {
+    const char* name;
+    int draws_before;
+    double value;
+    std::uint32_t want_seed;
+  };
+  const Case cases[] = {
+      {"1234.5 from the start", 0, 1234.5, 0x0A9300},
+      {"1234.5 keeps the low byte of a draw", 1, 1234.5, 0x0A93C3},
+      {"17:00:34.56", 0, 61234.55859375, 0xA6BC00},
+  };
+  for (const Case& c : cases) {
+    HeadlessHost host;
+    Console console(host);
+    for (int i = 0; i < c.draws_before; ++i) (void)console.Random();
+    console.Reseed(c.value);
+    EXPECT_EQ(console.seed(), c.want_seed) << c.name;
+  }
+  // And the draw after the last: (A6BC00 x FD43FD + C39EC3) mod 2^24 = BF6AC3 = 12544707.
+  HeadlessHost host;
+  Console console(host);
+  console.Reseed(61234.55859375);
+  EXPECT_EQ(console.Random(), 12544707.0f / 16777216.0f);
+}
+
 TEST(Random, SameClockAndLowBitsGiveTheSameDraw) {
   HeadlessHost h1, h2;
   Console a(h1), b(h2);

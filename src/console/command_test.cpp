@@ -50,6 +50,16 @@ TEST_F(CommandTest, ACursorLeftBelowTheWindowEndsTheLine) {
   EXPECT_EQ(console.state().column, 1);
 }
 
+// The command reads the one keyboard buffer, which holds 15 keys then as at any other time.
+TEST_F(CommandTest, KeysTypedAheadOfTheCommandAreFifteenAtMost) {
+  for (int i = 0; i < 20; ++i) host.TypeAt(1000 + i, std::string(1, static_cast<char>('a' + i)));
+  console.BusyDelay(100);    // 10 ms: the twenty keys have come
+  console.RunCommand("MP");  // takes one key, as the music player does
+  std::string left;
+  for (std::string key = console.PollKey(); !key.empty(); key = console.PollKey()) left += key;
+  EXPECT_EQ(left, "bcdefghijklmno");
+}
+
 TEST_F(CommandTest, Failures) {
   host.command_handler = [](const std::string&, Grid&, CursorState&) {
     return CommandStatus::kRan;

@@ -23,6 +23,16 @@ void Console::WaitUntilUs(std::int64_t deadline_us) {
   }
 }
 
+void Console::WaitUntilUsOrKey(std::int64_t deadline_us) {
+  Present();
+  while (keys_.empty() && host_.NowUs() < deadline_us) {
+    host_.SleepUntilKeyOrUs(deadline_us);
+    CheckBreak();
+    // Woken before the deadline: most likely by a key, which goes into the buffer now.
+    if (host_.NowUs() < deadline_us) host_.PollKeys(keys_);
+  }
+}
+
 void Console::BusyDelay(float counts) {
   if (!(counts >= 1.0f)) return;
   const float whole = std::min(std::floor(counts), kLargestBusyDelay);

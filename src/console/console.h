@@ -31,7 +31,6 @@ struct ConsoleState {
   std::uint8_t attribute = 7;
   int window_top = 1;
   int window_bottom = 24;
-  bool key_legend = false;
   bool cursor_visible = false;
 };
 
@@ -73,6 +72,9 @@ class Console {
   // Pacing for the game: the host's monotonic clock and a wait that shows the screen first.
   std::int64_t NowUs() { return host_.NowUs(); }
   void WaitUntilUs(std::int64_t deadline_us);
+  // As WaitUntilUs, but over as soon as a key is waiting, so that the next PollKey answers
+  // it at once.
+  void WaitUntilUsOrKey(std::int64_t deadline_us);
 
   const Grid& grid() const { return grid_; }
   const ConsoleState& state() const { return state_; }
@@ -88,6 +90,7 @@ class Console {
   void BlankRow(int row);
   void ClearWindow();
   void Beep();
+  void BeepUnlessBeeping();
 
   // Keys (keyboard.cpp).
   void CheckBreak();

@@ -2,9 +2,12 @@
 // the headless host runs whole games for the tests on a virtual clock.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "console/screen.h"
 
@@ -25,8 +28,41 @@ struct Note {
   friend bool operator==(const Note&, const Note&) = default;
 };
 
-// Keys in the console's form: one byte (its code page 437 code) or byte 0 and a scan code.
-using KeyBuffer = std::deque<std::string>;
+// The keyboard buffer: keys in the console's form, one byte (its code page 437 code) or byte 0
+// and a scan code, oldest first. Like the PC's it holds 15 keys: one typed while 15 wait is
+// lost, silently, so a held key cannot queue minutes of play. Hosts add keys only by Push.
+// The break key is no key in the buffer (Host::TakeBreak), so it is never lost.
+class KeyBuffer {
+ public:
+  static constexpr std::size_t kCapacity = 15;
+
+  KeyBuffer() = default;
+  KeyBuffer(std::initializer_list<std::string> keys) {
+    for (const std::string& key : keys) Push(key);
+  }
+
+  // False when the key was dropped for want of room.
+  bool Push(std::string key) {
+    if (keys_.size() >= kCapacity) return false;
+    keys_.push_back(std::move(key));
+    return true;
+  }
+  bool full() const { return keys_.size() >= kCapacity; }
+
+  bool empty() const { return keys_.empty(); }
+  std::size_t size() const { return keys_.size(); }
+  const std::string& front() const { return keys_.front(); }
+  std::string& front() { return keys_.front(); }
+  void pop_front() { keys_.pop_front(); }
+  void clear() { keys_.clear(); }
+  auto begin() { return keys_.begin(); }
+  auto end() { return keys_.end(); }
+  auto begin() const { return keys_.begin(); }
+  auto end() const { return keys_.end(); }
+
+ private:
+  std::deque<std::string> keys_;
+};
 
 enum class CommandStatus { kRan, kOutOfMemory, kCannotStart };
 
@@ -48,6 +84,9 @@ class Host {
   // Returns at the deadline, or earlier when the break key is pressed. Keeps the display
   // alive meanwhile (blink, resize); keys typed meanwhile are kept for PollKeys.
   virtual void SleepUntilUs(std::int64_t deadline_us) = 0;
+  // As SleepUntilUs, but returns as soon as a key has been typed as well; the key waits for
+  // PollKeys. A host that cannot tell sleeps to the deadline.
+  virtual void SleepUntilKeyOrUs(std::int64_t deadline_us) { SleepUntilUs(deadline_us); }
   virtual TimeOfDay LocalTime() = 0;
 
   // Moves the keys typed so far into the buffer. Never blocks for long; when the buffer stays

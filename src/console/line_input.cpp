@@ -77,7 +77,7 @@ std::string Console::ReadEditedLine() {
     for (;;) {
       const LineEditor::Outcome outcome = editor.Press(WaitForKey());
       if (outcome == LineEditor::Outcome::kEnter) break;
-      if (outcome == LineEditor::Outcome::kBeep) Beep();
+      if (outcome == LineEditor::Outcome::kBeep) BeepUnlessBeeping();
       ShowLine(grid_, state_, place, editor);
     }
   } catch (const BreakPressed&) {

@@ -127,11 +127,27 @@ TEST_F(LineInputTest, OnlyARefusedCharacterBeeps) {
   Keys({keys::kEnter});
   (void)console.InputLine("");
   EXPECT_TRUE(host.notes().empty());
-  Keys(std::vector<std::string>(257, "a"));
+  Keys(std::vector<std::string>(256, "a"));
   Keys({keys::kEnter});
   EXPECT_EQ(console.InputLine("").size(), 255u);
-  ASSERT_EQ(host.notes().size(), 2u);
+  ASSERT_EQ(host.notes().size(), 1u);
   EXPECT_EQ(host.notes()[0].frequency_hz, 800);
+  EXPECT_EQ(host.notes()[0].length_us, 250000);
+}
+
+// Twenty refused keys give one beep, not five seconds of them; once it has ended, the next
+// refused key beeps again.
+TEST_F(LineInputTest, RefusedKeysBeepOnlyWhenNoBeepSoundsOrWaits) {
+  console.Tone(100, 20);  // 1.1 s: the first beep waits behind it
+  Keys(std::vector<std::string>(255 + 20, "a"));
+  host.TypeAt(1000000, "b");  // the beep is still waiting
+  host.TypeAt(1300000, "c");  // it sounds
+  host.TypeAt(1400000, "d");  // it has ended
+  host.TypeAt(1500000, keys::kEnter);
+  EXPECT_EQ(console.InputLine("").size(), 255u);
+  ASSERT_EQ(host.notes().size(), 3u);
+  EXPECT_EQ(host.notes()[1], (Note{800, 1100000, 250000}));
+  EXPECT_EQ(host.notes()[2], (Note{800, 1400000, 250000}));
 }
 
 TEST_F(LineInputTest, ThePromptIsNotMovedByTheFitRule) {

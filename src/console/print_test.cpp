@@ -124,6 +124,8 @@ TEST_F(PrintTest, ControlCodesActInsteadOfBeingWritten) {
        "c\x1d\x1d"
        "d",
        10, 5, "ab dc       "},
+      {"29 at a pending wrap goes back from column 80", std::string(80, 'a') + "\x1d" + "x", 10, 80,
+       std::string(12, 'a')},
       {"30 and 31 move up and down",
        "a\x1e"
        "b\x1f\x1f"

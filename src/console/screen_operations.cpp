@@ -5,10 +5,9 @@
 
 namespace gormelax {
 
-void Console::HideKeyLine() {
-  if (state_.key_legend) BlankRow(25);
-  state_.key_legend = false;
-}
+// The key legend is off from the start and nothing here turns it on, so the game's call at
+// start-up has nothing to hide.
+void Console::HideKeyLine() {}
 
 void Console::SetTextWindow(float top, float bottom) {
   const int t = ToInteger(top, Place::kSetTextWindow);
@@ -31,8 +30,8 @@ void Console::Locate(float row, float column, std::optional<float> cursor) {
   const int r = ToInteger(row, Place::kLocate);
   const int c = ToInteger(column, Place::kLocate);
   const int flag = cursor ? ToInteger(*cursor, Place::kLocate) : 0;
-  const bool row_ok =
-      (r >= state_.window_top && r <= state_.window_bottom) || (r == 25 && !state_.key_legend);
+  // Row 25 is free below any window, since the key legend never takes it.
+  const bool row_ok = (r >= state_.window_top && r <= state_.window_bottom) || r == 25;
   if (!row_ok) IllegalFunctionCall(Place::kLocate);
   RequireRange(c, 1, kColumns, Place::kLocate);
   RequireRange(flag, 0, 1, Place::kLocate);

@@ -89,6 +89,30 @@ TEST(ConsoleArguments, AFailedCallChangesNothing) {
   EXPECT_EQ(console.state().row, 5);
 }
 
+TEST(ConsoleArguments, BlinkStartsAtForeground16) {
+  struct Case {
+    int foreground;
+    int want_attribute;
+  };
+  const Case cases[] = {{15, 0x4F}, {16, 0xC0}, {31, 0xCF}};
+  for (const Case& c : cases) {
+    HeadlessHost host;
+    Console console(host);
+    console.SetColour(c.foreground, 4);
+    EXPECT_EQ(console.state().attribute, c.want_attribute) << "foreground " << c.foreground;
+  }
+}
+
+TEST(HideKeyLine, ChangesNothingOnTheScreen) {
+  HeadlessHost host;
+  Console console(host);
+  console.Locate(25, 1);
+  console.PrintText("row 25");
+  console.HideKeyLine();
+  EXPECT_EQ(TextOf(console.grid(), 25, 1, 6), "row 25");
+  console.Locate(25, 1);  // still free for the game
+}
+
 TEST(ConsoleArguments, OmittedColoursKeepTheirValues) {
   HeadlessHost host;
   Console console(host);

@@ -10,6 +10,8 @@ namespace gormelax {
 namespace {
 constexpr std::int64_t kTickUnits = 22;  // a clock tick is 1/18.2 s, 22 music units
 constexpr int kTempo = 120;              // quarter notes a minute; the game never changes it
+constexpr int kBeepHz = 800;
+constexpr std::int64_t kBeepUs = 250000;
 }  // namespace
 
 void Console::QueueTone(int frequency_hz, std::int64_t length_us) {
@@ -71,7 +73,15 @@ void Console::PlayNotes(std::string_view music) {
 }
 
 void Console::Beep() {
-  host_.QueueNote(tones_.Append(800, 250000, host_.NowUs()));
+  host_.QueueNote(tones_.Append(kBeepHz, kBeepUs, host_.NowUs()));
+}
+
+// Keys refused in a row while one beep sounds would otherwise beep on long after the typing.
+void Console::BeepUnlessBeeping() {
+  for (const Note& note : tones_.Pending(host_.NowUs())) {
+    if (note.frequency_hz == kBeepHz && note.length_us == kBeepUs) return;
+  }
+  Beep();
 }
 
 }  // namespace gormelax

@@ -1,17 +1,79 @@
-// GORMELAX: takes the terminal, plays, gives the terminal back.
+// GORMELAX: reads its command line, takes the terminal (or opens its window), plays, and
+// gives the terminal back.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <string>
 
 #include "console/console.h"
+#include "frontend/command_line.h"
 #include "frontend/program.h"
 #include "host/terminal/terminal_host.h"
 
-int main() {
+namespace {
+
+bool Set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Help and version go to standard output, which may be a closed pipe or a full disk.
+int Print(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "gormelax: cannot write: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
+int PlayInTerminal(const gormelax::CommandLine& line) {
+  gormelax::TerminalHost::Options options;
+  options.mute = line.mute;
+  gormelax::TerminalHost host(options);
+  gormelax::Console console(host);
+  gormelax::Game game(console);
+  return gormelax::RunProgram(game);
+}
+
+// THE WINDOW HOST GOES HERE. Once src/host/window/ is built in, this plays the game like
+// PlayInTerminal, on a WindowHost whose options take line.square_pixels and line.mute, and
+// whose constructor throws (a std::exception saying why) when no window can be opened.
+int PlayInWindow(const gormelax::CommandLine& line) {
+  (void)line;
+  std::fputs("gormelax: the window is not built in\n", stderr);
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using Action = gormelax::CommandLine::Action;
+  const gormelax::CommandLine line = gormelax::ParseCommandLine({argv + 1, argv + argc});
+  switch (line.action) {
+    case Action::kHelp:
+      return Print(gormelax::UsageText());
+    case Action::kVersion:
+      return Print(gormelax::VersionText());
+    case Action::kRefuse:
+      std::fprintf(stderr, "%s\n", line.refusal.c_str());
+      return 2;
+    case Action::kPlay:
+      break;
+  }
+  // Every sound of the game and of its music player goes through SDL: its silent driver
+  // keeps the title's player quiet, and the speaker is never opened.
+  if (line.mute) ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const bool has_terminal = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+  const bool has_display = Set("DISPLAY") || Set("WAYLAND_DISPLAY");
   try {
-    gormelax::TerminalHost host;
-    gormelax::Console console(host);
-    gormelax::Game game(console);
-    return gormelax::RunProgram(game);
+    if (gormelax::ChooseHost(line, has_terminal, has_display) == gormelax::HostKind::kWindow) {
+      return PlayInWindow(line);
+    }
+    return PlayInTerminal(line);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gormelax: %s\n", e.what());
     return 1;

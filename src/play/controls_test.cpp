@@ -9,7 +9,7 @@ struct MoveCase {
   const char* name;
   float start_column;
   std::vector<std::string> keys;  // typed ahead
-  int polls;                      // polls run, one a beat
+  int polls;                      // polls run
   float want_column;
 };
 const MoveCase kMoveCases[] = {
@@ -29,7 +29,8 @@ TEST_P(CannonMoves, ClampedTo3Through70AndRedrawn) {
   host.SetTimeOfDay(ClockForFirstSlug(1), true);
   state.CannonColumn = c.start_column;
   for (const std::string& key : c.keys) host.TypeAt(0, key);
-  PlayRoundUntil(BeatAt(0, c.polls - 1) + 1);
+  game.DrawPlayfield();
+  for (int i = 0; i < c.polls; ++i) game.PollControls();
   EXPECT_EQ(state.CannonColumn, c.want_column) << c.name;
   const int column = static_cast<int>(c.want_column);
   EXPECT_EQ(TextAt(20, column, 9), " ╓┼▄█▄┼╖ ") << c.name;

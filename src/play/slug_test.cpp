@@ -41,6 +41,15 @@ TEST_F(RoundTest, SlugIsDrawnAtItsColumnThenMovesAhead) {
   EXPECT_EQ(state.SlugColumn, 56);
 }
 
+// At 17:00:34.56 the reseed gives seed A6BC00 and the draw BF6AC3 / 2^24 = 0.7477, roll 74:
+// the first slug comes from the right (worked out by hand beside the reseed's own tests).
+TEST_F(RoundTest, AtFiveInTheAfternoonTheFirstSlugComesFromTheRight) {
+  host.SetTimeOfDay(17 * 3600 + 34.56, true);
+  PlayRoundUntil(BeatAt(0, 3));
+  EXPECT_EQ(state.SlugHeading, 0);
+  EXPECT_EQ(TextAt(5, 57, 19), Cp437ToUtf8(state.SlugSprite[1]));
+}
+
 struct EscapeCase {
   const char* name;
   float heading;

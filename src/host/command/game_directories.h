@@ -1,6 +1,6 @@
 // Where the game's helper programs (MP) and its data (METALSYN.MOD) are, found from the game
-// binary itself: an installed game keeps them in ../libexec/gormelax and ../share/gormelax
-// beside its bin/, a build tree in helpers/ and data/ beside the binary.
+// binary itself: an installed game keeps them in ../libexec/gormelax and ../share/games/gormelax
+// beside its games/, a build tree in helpers/ and data/ beside the binary.
 #pragma once
 
 #include <filesystem>

@@ -18,10 +18,10 @@ TEST(GameDirectoriesTest, FoundFromTheBinary) {
   };
   const Case cases[] = {
       {"installed",
-       {"usr/bin", "usr/libexec/gormelax", "usr/share/gormelax"},
-       "usr/bin/gormelax",
+       {"usr/games", "usr/libexec/gormelax", "usr/share/games/gormelax"},
+       "usr/games/gormelax",
        "usr/libexec/gormelax",
-       "usr/share/gormelax"},
+       "usr/share/games/gormelax"},
       {"build tree",
        {"build/helpers", "build/data"},
        "build/gormelax",

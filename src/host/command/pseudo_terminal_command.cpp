@@ -38,6 +38,22 @@ bool Exited(pid_t pid) {
   return r == pid || (r < 0 && errno == ECHILD);
 }
 
+// Tells io.group of the command's group for as long as it runs, whichever way the run ends.
+class GroupNotice {
+ public:
+  GroupNotice(const std::function<void(pid_t)>& tell, pid_t group) : tell_(tell) {
+    if (tell_) tell_(group);
+  }
+  ~GroupNotice() {
+    if (tell_) tell_(0);
+  }
+  GroupNotice(const GroupNotice&) = delete;
+  GroupNotice& operator=(const GroupNotice&) = delete;
+
+ private:
+  const std::function<void(pid_t)>& tell_;
+};
+
 ShellLaunch LaunchOf(const std::string& command, const CommandIo& io) {
   std::error_code error;
   ShellLaunch launch{io.shell, command, io.helpers.string(), ""};
@@ -55,6 +71,8 @@ CommandStatus RunInPseudoTerminal(const std::string& command, Grid& grid, Cursor
   if (!mirror.ok()) return CommandStatus::kOutOfMemory;
   const ShellChild child = StartShell(LaunchOf(command, io));
   if (child.status != CommandStatus::kRan) return child.status;
+  // The shell leads a session of its own, so its process group is its pid.
+  const GroupNotice group(io.group, child.pid);
   mirror.OnReply([&](std::string_view reply) { WriteAll(child.master_fd, reply); });
   const auto show = [&] {
     if (io.present) io.present(grid, mirror.cursor());

@@ -3,6 +3,8 @@
 // it, until the shell ends. The cursor then is where the command left it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -25,6 +27,8 @@ struct CommandIo {
   std::string shell = "/bin/sh";
   // Bytes of keys typed before the command started; it reads them first.
   std::string typed_ahead;
+  // Told the command's process group once it has started, and 0 once it has ended.
+  std::function<void(pid_t)> group;
 };
 
 inline constexpr int kPresentEveryMs = 20;

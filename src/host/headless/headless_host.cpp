@@ -15,17 +15,17 @@ constexpr std::int64_t kLongestRunUs = 6 * 3600 * kSecondUs;
 HeadlessHost::HeadlessHost() : stop_at_us_(kLongestRunUs) {}
 
 void HeadlessHost::Type(std::initializer_list<std::string> keys) {
-  for (const std::string& k : keys) script_.push_back({0, k});
+  for (const std::string& k : keys) script_.push_back({0, k, true});
 }
 
 void HeadlessHost::TypeText(std::string_view text) {
-  for (char c : text) script_.push_back({0, std::string(1, c)});
+  for (char c : text) script_.push_back({0, std::string(1, c), true});
 }
 
 void HeadlessHost::TypeAt(std::int64_t at_us, const std::string& key) {
   // Keys stay in time order; a key scheduled earlier than one already scripted waits for it.
   const std::int64_t at = script_.empty() ? at_us : std::max(at_us, script_.back().at_us);
-  script_.push_back({at, key});
+  script_.push_back({at, key, false});
 }
 
 void HeadlessHost::SetTimeOfDay(double seconds_since_midnight, bool frozen) {
@@ -54,13 +54,26 @@ void HeadlessHost::AdvanceTo(std::int64_t t) {
 }
 
 void HeadlessHost::SleepUntilUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, false);
+}
+
+void HeadlessHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, true);
+}
+
+void HeadlessHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
-  // A break key due during the sleep cuts it short, as a real keyboard would.
-  for (std::size_t i = next_key_; i < script_.size() && script_[i].at_us <= deadline_us; ++i) {
-    if (script_[i].key == keys::kBreak && i == next_key_) {
-      AdvanceTo(script_[i].at_us);
+  if (next_key_ < script_.size() && script_[next_key_].at_us <= deadline_us) {
+    const ScriptedKey& next = script_[next_key_];
+    // A break key due during the sleep cuts it short, as a real keyboard would.
+    if (next.key == keys::kBreak) {
+      AdvanceTo(next.at_us);
       break_pending_ = true;
       ++next_key_;
+      return;
+    }
+    if (wake_on_key) {
+      AdvanceTo(next.at_us);
       return;
     }
   }
@@ -82,11 +95,13 @@ TimeOfDay HeadlessHost::LocalTime() {
 
 void HeadlessHost::DeliverDueKeys(KeyBuffer& keys) {
   while (next_key_ < script_.size() && script_[next_key_].at_us <= now_us_) {
-    const std::string& key = script_[next_key_++].key;
-    if (key == keys::kBreak) {
+    const ScriptedKey& next = script_[next_key_];
+    if (next.key != keys::kBreak && keys.full() && next.waits_for_room) return;
+    ++next_key_;
+    if (next.key == keys::kBreak) {
       break_pending_ = true;
     } else {
-      keys.push_back(key);
+      keys.Push(next.key);
     }
   }
 }

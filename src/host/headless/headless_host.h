@@ -43,11 +43,13 @@ class HeadlessHost : public Host {
  public:
   HeadlessHost();
 
-  // Keys typed ahead, read as fast as the program asks for them.
+  // Keys typed ahead, read as fast as the program asks for them: the typist waits while the
+  // keyboard buffer is full, so none of them is lost.
   void Type(std::initializer_list<std::string> keys);
-  // Every character of the text as one key.
+  // Every character of the text as one key, typed as by Type.
   void TypeText(std::string_view text);
-  // A key that arrives at a virtual time.
+  // A key that arrives at a virtual time, whether or not there is room: pressed while the
+  // buffer is full, it is lost, as a held key's repeats are.
   void TypeAt(std::int64_t at_us, const std::string& key);
   bool ScriptDone() const { return next_key_ == script_.size(); }
 
@@ -86,6 +88,7 @@ class HeadlessHost : public Host {
   // Host.
   std::int64_t NowUs() override { return now_us_; }
   void SleepUntilUs(std::int64_t deadline_us) override;
+  void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
@@ -103,8 +106,10 @@ class HeadlessHost : public Host {
   struct ScriptedKey {
     std::int64_t at_us;
     std::string key;
+    bool waits_for_room;
   };
   void AdvanceTo(std::int64_t t);
+  void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void CheckStop();
   void DeliverDueKeys(KeyBuffer& keys);
 

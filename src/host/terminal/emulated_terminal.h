@@ -25,9 +25,12 @@ class EmulatedTerminal {
     int bg;
   };
 
-  EmulatedTerminal(int rows, int columns)
-      : rows_(rows), columns_(columns), vt_(vterm_new(rows, columns)) {
+  // A terminal of eight colours shows bold ones bright, as the Linux console does; one
+  // without colours shows every cell in its own.
+  EmulatedTerminal(int rows, int columns, ColourMode colours = ColourMode::kAnsi16)
+      : rows_(rows), columns_(columns), colours_(colours), vt_(vterm_new(rows, columns)) {
     vterm_set_utf8(vt_, 1);
+    if (colours == ColourMode::kAnsi8) vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1);
     screen_ = vterm_obtain_screen(vt_);
     callbacks_.settermprop = &EmulatedTerminal::SetTermProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
@@ -60,6 +63,7 @@ class EmulatedTerminal {
           const bool hidden = Blinks(cell.attribute) && !blink_visible;
           want = {hidden ? U' ' : Cp437ToUnicode(cell.character), Foreground(cell.attribute),
                   Background(cell.attribute)};
+          if (colours_ == ColourMode::kNone) want.fg = want.bg = kDefault;
         }
         const Seen seen = At(row, column);
         if (seen.glyph != want.glyph || seen.bg != want.bg ||
@@ -105,6 +109,7 @@ class EmulatedTerminal {
 
   int rows_;
   int columns_;
+  ColourMode colours_;
   VTerm* vt_;
   VTermScreen* screen_;
   VTermScreenCallbacks callbacks_{};

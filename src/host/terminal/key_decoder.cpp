@@ -175,7 +175,7 @@ bool KeyDecoder::TakeBreak() {
 }
 
 void KeyDecoder::Emit(std::string key) {
-  keys_.push_back(std::move(key));
+  keys_.Push(std::move(key));
 }
 
 bool IsValidKey(std::string_view key) {

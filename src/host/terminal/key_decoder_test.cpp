@@ -77,6 +77,9 @@ const Case kCases[] = {
     {"Alt+q is 0,16", {kEsc + "q"}, {Extended(16)}},
     {"Alt+M is 0,50", {kEsc + "M"}, {Extended(50)}},
     {"Alt+1 is 0,120", {kEsc + "1"}, {Extended(120)}},
+    {"Alt+a is 0,30", {kEsc + "a"}, {Extended(30)}},
+    {"Alt+g is 0,34", {kEsc + "g"}, {Extended(34)}},
+    {"Alt+L is 0,38", {kEsc + "L"}, {Extended(38)}},
     {"Alt+punctuation has no code", {kEsc + "!", "a"}, {"a"}},
     {"Escape then Tab", {kEsc + "\t"}, {"\x1b", "\t"}},
     // Cursor keys, xterm's normal and application forms.
@@ -123,9 +126,11 @@ const Case kCases[] = {
     {"Shift+Left is Left", {kEsc + "[1;2D"}, {Extended(75)}},
     {"Shift+Insert, rxvt", {kEsc + "[2$"}, {Extended(82)}},
     {"Alt+Up", {kEsc + "[1;3A"}, {Extended(152)}},
+    {"Ctrl+Up", {kEsc + "[1;5A"}, {Extended(141)}},
     {"Shift+F1", {kEsc + "[1;2P"}, {Extended(84)}},
     {"Ctrl+F5", {kEsc + "[15;5~"}, {Extended(98)}},
     {"Alt+F12", {kEsc + "[24;3~"}, {Extended(140)}},
+    {"Shift+F11", {kEsc + "[23;2~"}, {Extended(135)}},
     {"Shift+Tab", {kEsc + "[Z"}, {Extended(15)}},
     // The keypad in application mode gives its characters.
     {"keypad 4", {kEsc + "Ot"}, {"4"}},

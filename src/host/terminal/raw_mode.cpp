@@ -21,6 +21,7 @@ struct Record {
   volatile std::sig_atomic_t taken = 0;
   char farewell[2][48] = {};
   std::atomic<int> current{0};
+  int last_row = -1;
 };
 Record record;
 
@@ -80,14 +81,18 @@ void Retake() {
 void GiveBack(bool farewell) noexcept {
   if (!record.taken) return;
   record.taken = 0;
+  tcflush(record.in_fd, TCIFLUSH);
   SetTermios(record.saved);
   WriteAll(farewell ? record.farewell[record.current.load()] : "\x1b[0m\x1b[?25h");
 }
 
 void SetLastRow(int row) {
+  if (row == record.last_row) return;
+  record.last_row = row;
   const int next = 1 - record.current.load();
-  std::snprintf(record.farewell[next], sizeof record.farewell[next],
-                "\x1b[0m\x1b[?25h\x1b[%d;1H\r\n", row);
+  // The line feed scrolls only from the terminal's last row.
+  std::snprintf(record.farewell[next], sizeof record.farewell[next], "\x1b[0m\x1b[?25h\x1b[%d;1H%s",
+                row < 1 ? 1 : row, row < 1 ? "" : "\r\n");
   record.current.store(next);
 }
 

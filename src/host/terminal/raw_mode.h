@@ -10,12 +10,13 @@ namespace gormelax::raw_mode {
 void Take(int in_fd, int out_fd);
 // Raw mode again after the terminal was given back for a while (a command, a suspend).
 void Retake();
-// Puts the saved settings back, resets the colours and shows the cursor. With `farewell`
-// the cursor also goes to the start of the row below the picture, so that whatever the
-// shell writes next does not land inside it. Async-signal-safe; does nothing while the
-// terminal is not taken.
+// Puts the saved settings back, resets the colours and shows the cursor; keys typed but
+// not read are dropped, so that they do not spill into the shell. With `farewell` the cursor
+// also goes to the start of the row below the picture, so that whatever the shell writes next
+// does not land inside it. Async-signal-safe; does nothing while the terminal is not taken.
 void GiveBack(bool farewell) noexcept;
-// The terminal row (from 1) of the picture's last row.
+// The terminal row (from 1) of the picture's last row that shows anything; 0 when that is
+// none and the picture starts on the terminal's first row.
 void SetLastRow(int row);
 bool Taken() noexcept;
 

@@ -7,8 +7,8 @@ namespace gormelax {
 namespace {
 
 static_assert(sizeof(Grid) == kRows * kColumns * sizeof(Cell), "a grid is one block of cells");
-// Below this a frame is not worth drawing in other ways too.
-constexpr std::size_t kOtherWaysWorthTrying = 100;
+// A frame that changes fewer rows than this is not worth drawing in other ways too.
+constexpr int kRowsWorthOtherWays = 12;
 
 }  // namespace
 
@@ -21,29 +21,46 @@ void Renderer::SetTerminalSize(int rows, int columns) {
 }
 
 void Renderer::Clear(std::string& out) {
-  out += "\x1b[0m\x1b[H\x1b[2J";
-  for (auto& row : terminal_.shown) row.fill(Look{});
-  terminal_.pen = Pen{};
+  out += traits_.erase_all ? "\x1b[0m\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[J";
+  const bool mono = traits_.colours == ColourMode::kNone;
+  for (auto& row : terminal_.shown) row.fill(mono ? kMonoBlank : Look{});
+  terminal_.pen = mono ? Pen{kMonoBlank.fg, kMonoBlank.bg} : Pen{};
   terminal_.cursor = {1, 1, true, true};
   cursor_shown_ = -1;
   drawn_ = false;
 }
 
 void Renderer::Want(const Grid& grid, bool blink_visible) {
-  blinking_cells_ = 0;
+  // Without colours every cell is drawn in the terminal's own.
+  const bool mono = traits_.colours == ColourMode::kNone;
   for (int r = 0; r < kRows; ++r) {
+    if (!changed_[r]) continue;
+    blinking_cells_ -= blinking_in_row_[r];
+    blinking_in_row_[r] = 0;
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = grid[r][c];
       Look& want = wanted_[r][c];
       const bool blinks = Blinks(cell.attribute);
-      blinking_cells_ += blinks ? 1 : 0;
+      blinking_in_row_[r] += blinks ? 1 : 0;
       const bool blank =
           cell.character == 0 || cell.character == 0xFF || (blinks && !blink_visible);
       want.code = blank ? ' ' : cell.character;
-      want.fg = static_cast<std::int8_t>(Foreground(cell.attribute));
-      want.bg = static_cast<std::int8_t>(Background(cell.attribute));
+      want.fg = static_cast<std::int8_t>(mono ? kMonoBlank.fg : Foreground(cell.attribute));
+      want.bg = static_cast<std::int8_t>(mono ? kMonoBlank.bg : Background(cell.attribute));
     }
+    blinking_cells_ += blinking_in_row_[r];
   }
+}
+
+// Marks the rows that differ from the last frame; the others already show what they should.
+int Renderer::MarkChangedRows(const Grid& grid, bool blink_changed) {
+  int count = 0;
+  for (int r = 0; r < kRows; ++r) {
+    changed_[r] = !drawn_ || (blink_changed && blinking_in_row_[r] > 0) ||
+                  std::memcmp(&grid[r], &last_grid_[r], sizeof grid[r]) != 0;
+    count += changed_[r] ? 1 : 0;
+  }
+  return count;
 }
 
 void Renderer::Render(const Grid& grid, const CursorState& cursor, bool blink_visible,
@@ -54,11 +71,19 @@ void Renderer::Render(const Grid& grid, const CursorState& cursor, bool blink_vi
       std::memcmp(&grid, &last_grid_, sizeof grid) == 0) {
     return;
   }
+  const int changed_rows = MarkChangedRows(grid, blink_changed);
   Want(grid, blink_visible);
-  Attempt best = terminal_;
-  std::string frame = Try(false, false, best);
-  if (frame.size() > kOtherWaysWorthTrying) {
-    const bool can_clear = traits_.background_erase && rows_ == kRows && columns_ == kColumns;
+  // Play changes a few rows at a time and is drawn the one way, on the spot. Only a new
+  // screen is worth drawing in other ways too, to send the shortest.
+  std::string frame;
+  if (changed_rows < kRowsWorthOtherWays) {
+    frame = Try(false, false, terminal_);
+  } else {
+    changed_.fill(true);  // a cleared screen needs every row
+    Attempt best = terminal_;
+    frame = Try(false, false, best);
+    const bool can_clear = traits_.background_erase && traits_.colours != ColourMode::kNone &&
+                           rows_ == kRows && columns_ == kColumns;
     for (int way = 1; way < (can_clear ? 4 : 2); ++way) {
       Attempt other = terminal_;
       std::string bytes = Try(way >= 2, way % 2 == 1, other);
@@ -67,9 +92,9 @@ void Renderer::Render(const Grid& grid, const CursorState& cursor, bool blink_vi
         best = other;
       }
     }
+    terminal_ = best;
   }
-  best.pass = Pass{};
-  terminal_ = best;
+  terminal_.pass = Pass{};
   out += frame;
   PlaceCursor(cursor, out);
   drawn_ = true;
@@ -89,7 +114,12 @@ std::string Renderer::Try(bool clear_first, bool by_colour, Attempt& t) const {
     }
     const int bg = static_cast<int>(std::max_element(count, count + 8) - count);
     SetPen(t, kAnyColour, bg, out);
-    out += "\x1b[2J";
+    if (traits_.erase_all) {
+      out += "\x1b[2J";
+    } else {
+      out += "\x1b[H\x1b[J";
+      t.cursor = {1, 1, true, true};
+    }
     const Look blank{' ', static_cast<std::int8_t>(t.pen.fg), static_cast<std::int8_t>(bg)};
     for (auto& row : t.shown) row.fill(blank);
   }
@@ -110,6 +140,7 @@ std::vector<Renderer::Pass> Renderer::PassesByColour(const Attempt& t) const {
   std::vector<Pass> passes;
   bool blanks[8] = {};
   for (int r = 0; r < kRows; ++r) {
+    if (!changed_[r]) continue;
     for (int c = 0; c < kColumns; ++c) {
       const Look& want = wanted_[r][c];
       if (Same(want, t.shown[r][c])) continue;
@@ -135,16 +166,19 @@ std::vector<Renderer::Pass> Renderer::PassesByColour(const Attempt& t) const {
 }
 
 void Renderer::Draw(Attempt& t, std::string& out) const {
-  for (int r = 0; r < kRows; ++r) DrawRow(t, r, out);
+  for (int r = 0; r < kRows; ++r) {
+    if (changed_[r]) DrawRow(t, r, out);
+  }
 }
 
+// A terminal that cannot hide its cursor leaves it where the drawing ended.
 void Renderer::PlaceCursor(const CursorState& cursor, std::string& out) {
   if (cursor.visible) {
     MoveTo(terminal_, std::clamp(cursor.row, 1, kRows) - 1,
            std::clamp(cursor.column, 1, kColumns) - 1, out);
-    if (cursor_shown_ != 1) out += "\x1b[?25h";
+    if (cursor_shown_ != 1 && traits_.hide_cursor) out += "\x1b[?25h";
     cursor_shown_ = 1;
-  } else if (cursor_shown_ != 0) {
+  } else if (cursor_shown_ != 0 && traits_.hide_cursor) {
     out += "\x1b[?25l";
     cursor_shown_ = 0;
   }

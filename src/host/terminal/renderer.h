@@ -42,6 +42,8 @@ class Renderer {
     std::int8_t fg = kDefaultColour;
     std::int8_t bg = kDefaultColour;
   };
+  // What every cell is drawn in where the terminal has no colours.
+  static constexpr Look kMonoBlank{' ', 7, 0};
   struct Pen {
     int fg = kDefaultColour;
     int bg = kDefaultColour;
@@ -75,13 +77,17 @@ class Renderer {
     const Look& want = wanted_[row][column];
     return !Same(want, a.shown[row][column]) && a.pass.Takes(want);
   }
+  int MarkChangedRows(const Grid& grid, bool blink_changed);
   void Want(const Grid& grid, bool blink_visible);
   std::string Try(bool clear_first, bool by_colour, Attempt& t) const;
   std::vector<Pass> PassesByColour(const Attempt& t) const;
   void Draw(Attempt& t, std::string& out) const;
   void DrawRow(Attempt& t, int row, std::string& out) const;
   int DrawBlankRun(Attempt& t, int row, int column, std::string& out) const;
-  enum class Erase { kNone, kCharacters, kLine, kBelow };
+  enum class Erase { kNone, kRepeat, kCharacters, kLine, kBelow };
+  int RepeatRun(const Attempt& t, int row, int column) const;
+  static std::size_t CountCost(int count);
+  void Repeat(Attempt& t, int row, int column, int count, std::string& out) const;
   Erase ChooseErase(const Attempt& t, int row, int column, int end, int length, int next) const;
   bool BlankFrom(int row, int bg) const;
   void DrawCell(Attempt& t, int row, int column, std::string& out) const;
@@ -100,6 +106,10 @@ class Renderer {
   Looks wanted_;
   int cursor_shown_ = -1;  // -1 unknown, else 0 or 1
   int blinking_cells_ = 0;
+  std::array<int, kRows> blinking_in_row_{};
+  // Rows that differ from the last frame: the only ones drawing looks at, since the others
+  // show what they should already.
+  std::array<bool, kRows> changed_{};
   // The last frame's input, to answer an unchanged presentation at once.
   bool drawn_ = false;
   Grid last_grid_{};

@@ -43,8 +43,43 @@ void Renderer::DrawRow(Attempt& t, int row, std::string& out) const {
       c = DrawBlankRun(t, row, c, out);
     } else {
       DrawCell(t, row, c, out);
+      // Only ASCII: tmux, whatever TERM says, repeats nothing else.
+      const bool ascii = wanted_[row][c].code >= 0x20 && wanted_[row][c].code < 0x7F;
+      const int more = traits_.repeat && ascii ? RepeatRun(t, row, c) : 0;
+      if (more > 0 && CountCost(more) < static_cast<std::size_t>(more)) {
+        Repeat(t, row, c + 1, more, out);
+        c += more;
+      }
       ++c;
     }
+  }
+}
+
+// How many cells after `column` want the very look it now shows and must change.
+int Renderer::RepeatRun(const Attempt& t, int row, int column) const {
+  const Look& look = t.shown[row][column];
+  int n = 0;
+  while (column + n + 1 < kColumns && Pending(t, row, column + n + 1) &&
+         Same(wanted_[row][column + n + 1], look)) {
+    ++n;
+  }
+  return n;
+}
+
+// The length of a CSI sequence with a count, the count 1 left out.
+std::size_t Renderer::CountCost(int count) {
+  return count == 1 ? 3 : 3 + std::to_string(count).size();
+}
+
+// The glyph just drawn before `column`, `count` more times, as writing them would.
+void Renderer::Repeat(Attempt& t, int row, int column, int count, std::string& out) const {
+  out += count == 1 ? "\x1b[b" : "\x1b[" + std::to_string(count) + "b";
+  const Look look = t.shown[row][column - 1];
+  std::fill(t.shown[row].begin() + column, t.shown[row].begin() + column + count, look);
+  if (left_ + column + count - 1 == columns_) {
+    t.cursor.column_known = false;
+  } else {
+    t.cursor.column += count;
   }
 }
 
@@ -87,6 +122,10 @@ int Renderer::DrawBlankRun(Attempt& t, int row, int column, std::string& out) co
     case Erase::kNone:
       for (int c = column; c <= last_change; ++c) DrawCell(t, row, c, out);
       break;
+    case Erase::kRepeat:
+      DrawCell(t, row, column, out);
+      Repeat(t, row, column + 1, length - 1, out);
+      break;
     case Erase::kCharacters:
       out += length == 1 ? "\x1b[X" : "\x1b[" + std::to_string(length) + "X";
       std::fill(t.shown[row].begin() + column, t.shown[row].begin() + column + length, blank);
@@ -108,7 +147,6 @@ int Renderer::DrawBlankRun(Attempt& t, int row, int column, std::string& out) co
 // ED reach the terminal's edges, so they serve only where the grid reaches them too.
 Renderer::Erase Renderer::ChooseErase(const Attempt& t, int row, int column, int end, int length,
                                       int next) const {
-  if (!traits_.background_erase) return Erase::kNone;
   const auto cost_from = [&](int from_column) -> std::size_t {
     if (next < 0) return 0;
     TerminalCursor c = t.cursor;
@@ -124,12 +162,17 @@ Renderer::Erase Renderer::ChooseErase(const Attempt& t, int row, int column, int
       how = erase;
     }
   };
-  consider((length == 1 ? 3 : 3 + std::to_string(length).size()) + cost_from(column),
-           Erase::kCharacters);
+  // Spaces repeated are spaces written: any terminal shows them in the pen's background.
+  if (traits_.repeat && length > 1) {
+    consider(1 + CountCost(length - 1) + cost_from(column + length), Erase::kRepeat);
+  }
+  if (!traits_.background_erase) return how;
+  if (traits_.erase_characters) consider(CountCost(length) + cost_from(column), Erase::kCharacters);
   const bool to_edge = end == kColumns && left_ + kColumns - 1 == columns_;
-  if (to_edge) consider(3 + cost_from(column), Erase::kLine);
+  if (to_edge && traits_.erase_line) consider(3 + cost_from(column), Erase::kLine);
   const bool to_bottom = to_edge && left_ == 1 && top_ + kRows - 1 == rows_;
-  if (to_bottom && next / kColumns > row && BlankFrom(row + 1, wanted_[row][column].bg)) {
+  if (to_bottom && traits_.erase_below && next / kColumns > row &&
+      BlankFrom(row + 1, wanted_[row][column].bg)) {
     consider(3, Erase::kBelow);
   }
   return how;
@@ -147,6 +190,7 @@ bool Renderer::BlankFrom(int row, int bg) const {
 // The next cell from (row, column) on that must change, as row * 80 + column; -1 if none.
 int Renderer::NextChange(const Attempt& t, int row, int column) const {
   for (int r = row; r < kRows; ++r) {
+    if (!changed_[r]) continue;
     for (int c = (r == row ? column : 0); c < kColumns; ++c) {
       if (Pending(t, r, c)) return r * kColumns + c;
     }
@@ -155,14 +199,14 @@ int Renderer::NextChange(const Attempt& t, int row, int column) const {
 }
 
 std::size_t Renderer::MoveCost(const TerminalCursor& from, int row, int column) const {
-  return CheapestMove(from, top_ + row, left_ + column).size();
+  return CheapestMove(from, top_ + row, left_ + column, traits_.moves).size();
 }
 
 void Renderer::MoveTo(Attempt& t, int row, int column, std::string& out) const {
   const int to_row = top_ + row, to_column = left_ + column;
   TerminalCursor& at = t.cursor;
   if (at.row_known && at.column_known && at.row == to_row && at.column == to_column) return;
-  const std::string move = CheapestMove(at, to_row, to_column);
+  const std::string move = CheapestMove(at, to_row, to_column, traits_.moves);
   // Going right over a few cells, writing them again may be shorter than moving, as long
   // as they need no colour change.
   if (at.row_known && at.column_known && at.row == to_row && at.column < to_column &&
@@ -188,8 +232,12 @@ void Renderer::SetPen(Attempt& t, int fg, int bg, std::string& out) const {
   const bool fg_change = fg != kAnyColour && fg != t.pen.fg;
   const bool bg_change = bg != t.pen.bg;
   if (!fg_change && !bg_change) return;
+  if (traits_.colours == ColourMode::kNone) {
+    t.pen = {fg == kAnyColour ? t.pen.fg : fg, bg};
+    return;
+  }
   out += "\x1b[";
-  if (fg_change) AppendForeground(out, traits_.colours, fg);
+  if (fg_change) AppendForeground(out, traits_.colours, fg, t.pen.fg);
   if (fg_change && bg_change) out += ';';
   if (bg_change) AppendBackground(out, traits_.colours, bg);
   out += 'm';

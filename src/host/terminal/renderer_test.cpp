@@ -6,32 +6,58 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cp437.h"
 #include "host/headless/headless_host.h"
 #include "host/terminal/emulated_terminal.h"
+#include "host/terminal/terminal_description.h"
 
 namespace gormelax {
 namespace {
 
 struct TerminalSetup {
-  const char* name;
+  std::string name;
   int rows;
   int columns;
   TerminalTraits traits;
 };
-const TerminalSetup kSetups[] = {
-    {"80 x 25, ANSI colours", 25, 80, {ColourMode::kAnsi16, true}},
-    {"80 x 25, 24-bit colour", 25, 80, {ColourMode::kTrueColour, true}},
-    {"80 x 25, no background erase", 25, 80, {ColourMode::kAnsi16, false}},
-    {"97 x 31, grid in the middle", 31, 97, {ColourMode::kAnsi16, true}},
-};
+TerminalTraits Traits(ColourMode colours, bool background_erase) {
+  TerminalTraits traits;
+  traits.colours = colours;
+  traits.background_erase = background_erase;
+  return traits;
+}
+// Made by hand, and as the descriptions of real terminals have them.
+const std::vector<TerminalSetup>& Setups() {
+  static const std::vector<TerminalSetup> setups = [] {
+    std::vector<TerminalSetup> all = {
+        {"80 x 25, ANSI colours", 25, 80, Traits(ColourMode::kAnsi16, true)},
+        {"80 x 25, 24-bit colour", 25, 80, Traits(ColourMode::kTrueColour, true)},
+        {"80 x 25, no background erase", 25, 80, Traits(ColourMode::kAnsi16, false)},
+        {"97 x 31, grid in the middle", 31, 97, Traits(ColourMode::kAnsi16, true)},
+    };
+    for (const char* term : {"xterm-256color", "tmux-256color", "linux", "vt100"}) {
+      const TerminalTraits traits = DescribeTerminal(term, nullptr, "in tmux");
+      all.push_back({std::string("TERM=") + term, 25, 80, traits});
+      // Where erasing to the edge is of no use, the moves matter most.
+      if (!traits.moves.column_absolute || !traits.erase_characters) {
+        all.push_back({std::string("TERM=") + term + ", 97 x 31", 31, 97, traits});
+      }
+    }
+    return all;
+  }();
+  return setups;
+}
+const TerminalSetup& SetupAt(int index) {
+  return Setups()[static_cast<std::size_t>(index)];
+}
 
 // The renderer feeding an emulated terminal of the setup's size.
 struct Screen {
   explicit Screen(const TerminalSetup& s)
-      : setup(s), renderer(s.traits), terminal(s.rows, s.columns) {
+      : setup(s), renderer(s.traits), terminal(s.rows, s.columns, s.traits.colours) {
     renderer.SetTerminalSize(s.rows, s.columns);
     std::string out;
     renderer.Clear(out);
@@ -55,7 +81,10 @@ std::string Mismatch(const Screen& s, const Grid& grid, const CursorState& curso
   if (std::string d = s.terminal.FirstDifference(grid, top, left, blink_visible); !d.empty()) {
     return d;
   }
-  if (s.terminal.CursorVisible() != cursor.visible) return "cursor visibility";
+  // A terminal that cannot hide its cursor shows it all the time.
+  if (s.setup.traits.hide_cursor && s.terminal.CursorVisible() != cursor.visible) {
+    return "cursor visibility";
+  }
   if (cursor.visible && (s.terminal.CursorRow() != top + cursor.row - 1 ||
                          s.terminal.CursorColumn() != left + cursor.column - 1)) {
     return "cursor at " + std::to_string(s.terminal.CursorRow()) + "," +
@@ -121,7 +150,7 @@ void RandomOperation(Console& console, std::mt19937& rng) {
 }
 
 TEST(Renderer, TerminalShowsTheGridAfterRandomConsoleOperations) {
-  for (const TerminalSetup& setup : kSetups) {
+  for (const TerminalSetup& setup : Setups()) {
     for (unsigned seed = 1; seed <= 3; ++seed) {
       Screen screen(setup);
       HeadlessHost host;
@@ -160,7 +189,7 @@ Grid EveryCodeAndAttribute() {
 }
 
 TEST(Renderer, EveryCodeShowsItsGlyphInEveryAttribute) {
-  for (const TerminalSetup& setup : kSetups) {
+  for (const TerminalSetup& setup : Setups()) {
     Screen screen(setup);
     const Grid grid = EveryCodeAndAttribute();
     const CursorState cursor{};
@@ -172,7 +201,7 @@ TEST(Renderer, EveryCodeShowsItsGlyphInEveryAttribute) {
 }
 
 TEST(Renderer, SendsOnlyWhatChanged) {
-  Screen screen(kSetups[0]);
+  Screen screen(SetupAt(0));
   Grid grid = EveryCodeAndAttribute();
   const CursorState hidden{};
   screen.Show(grid, hidden);
@@ -192,7 +221,7 @@ TEST(Renderer, SendsOnlyWhatChanged) {
 }
 
 TEST(Renderer, BlinkingCellsToggleAndNothingElse) {
-  Screen screen(kSetups[0]);
+  Screen screen(SetupAt(0));
   Grid grid;
   grid[4][9] = {'B', 0x8E};  // blinking yellow on black
   grid[4][10] = {'s', 0x0E};
@@ -210,7 +239,7 @@ TEST(Renderer, BlinkingCellsToggleAndNothingElse) {
 }
 
 TEST(Renderer, CursorFollowsTheConsole) {
-  Screen screen(kSetups[3]);
+  Screen screen(SetupAt(3));
   Grid grid;
   screen.Show(grid, {10, 20, true});
   EXPECT_EQ(Mismatch(screen, grid, {10, 20, true}), "");
@@ -221,7 +250,7 @@ TEST(Renderer, CursorFollowsTheConsole) {
 }
 
 TEST(Renderer, ClearForgetsWhatTheTerminalShowed) {
-  Screen screen(kSetups[0]);
+  Screen screen(SetupAt(0));
   const Grid grid = EveryCodeAndAttribute();
   screen.Show(grid, {});
   std::string out;

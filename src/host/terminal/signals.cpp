@@ -24,10 +24,12 @@ struct Record {
   int pipe[2] = {-1, -1};
   std::atomic<bool> resized{false};
   std::atomic<bool> continued{false};
+  std::atomic<pid_t> along{0};
   struct sigaction old[NSIG] = {};
 };
 Record record;
 static_assert(std::atomic<bool>::is_always_lock_free, "handlers may only touch lock-free atomics");
+static_assert(std::atomic<pid_t>::is_always_lock_free, "handlers may only touch lock-free atomics");
 
 void Wake() noexcept {
   const int saved = errno;
@@ -68,6 +70,9 @@ void InstallForFault(int sig) {
 
 void OnSuspend(int) {
   const int saved = errno;
+  // The command's group has no shell to stop it, and a SIGTSTP to it would be discarded.
+  const pid_t along = record.along.load();
+  if (along > 0) kill(-along, SIGSTOP);
   raw_mode::GiveBack(true);
   // Stop for real, with the default action, then come back here when continued.
   struct sigaction ours;
@@ -82,6 +87,7 @@ void OnSuspend(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &set, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
+  if (along > 0) kill(-along, SIGCONT);
   record.continued = true;
   Wake();
   errno = saved;
@@ -121,6 +127,10 @@ SignalWatch::~SignalWatch() {
   close(record.pipe[0]);
   close(record.pipe[1]);
   record.installed = false;
+}
+
+void SignalWatch::SuspendAlong(pid_t group) {
+  record.along = group;
 }
 
 int SignalWatch::wake_fd() const {

@@ -3,6 +3,8 @@
 // SIGCONT and SIGWINCH are noted for the host, which repaints or measures the terminal anew.
 #pragma once
 
+#include <sys/types.h>
+
 namespace gormelax {
 
 class SignalWatch {
@@ -23,6 +25,9 @@ class SignalWatch {
   bool Pending() const;
   // What has arrived since the last call.
   Events Take();
+  // A process group that stops when the game is suspended and goes on when it is continued:
+  // the title's command, which has a terminal of its own. 0 for none.
+  static void SuspendAlong(pid_t group);
 };
 
 }  // namespace gormelax

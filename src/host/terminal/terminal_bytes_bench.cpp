@@ -22,6 +22,7 @@
 #include "host/headless/headless_host.h"
 #include "host/terminal/emulated_terminal.h"
 #include "host/terminal/renderer.h"
+#include "host/terminal/terminal_description.h"
 
 namespace gormelax {
 namespace {
@@ -123,9 +124,9 @@ void Check(Replay& replay, const EmulatedTerminal& terminal, const Frame& frame,
   }
 }
 
-Replay ThroughOurs(const std::vector<Frame>& frames) {
+Replay ThroughOurs(const std::vector<Frame>& frames, const TerminalTraits& traits) {
   Replay replay("ours");
-  Renderer renderer(TerminalTraits{ColourMode::kAnsi16, true});
+  Renderer renderer(traits);
   renderer.SetTerminalSize(kRows, kColumns);
   EmulatedTerminal terminal(kRows, kColumns);
   std::string out;
@@ -141,7 +142,7 @@ Replay ThroughOurs(const std::vector<Frame>& frames) {
   replay.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   // Checking is done afresh, outside the timing.
   EmulatedTerminal check(kRows, kColumns);
-  Renderer again(TerminalTraits{ColourMode::kAnsi16, true});
+  Renderer again(traits);
   again.SetTerminalSize(kRows, kColumns);
   out.clear();
   again.Clear(out);
@@ -155,17 +156,17 @@ Replay ThroughOurs(const std::vector<Frame>& frames) {
   return replay;
 }
 
-// ncurses set up fairly: the wide library, C.UTF-8, xterm-256color, 25 lines, no typeahead
+// ncurses set up fairly: the wide library, C.UTF-8, the same TERM, 25 lines, no typeahead
 // checks, and one endwin/refresh after start-up so that it stops flushing at cursor jumps.
 // Its start-up bytes are not counted; our Clear is.
 class Ncurses {
  public:
-  Ncurses() : file_(std::tmpfile()) {
+  explicit Ncurses(const char* term) : file_(std::tmpfile()) {
     setlocale(LC_ALL, "C.UTF-8");
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
-    screen_ = newterm("xterm-256color", file_, stdin);
+    screen_ = newterm(term, file_, stdin);
     set_term(screen_);
     start_color();
     // Pair 0 is then the terminal's own colours, as a cleared terminal shows them, so that
@@ -224,9 +225,9 @@ class Ncurses {
   std::size_t taken_ = 0;
 };
 
-Replay ThroughNcurses(const std::vector<Frame>& frames) {
+Replay ThroughNcurses(const std::vector<Frame>& frames, const char* term) {
   Replay replay("ncurses");
-  Ncurses curses;
+  Ncurses curses(term);
   EmulatedTerminal terminal(kRows, kColumns);
   std::vector<std::string> outputs;
   const auto start = std::chrono::steady_clock::now();
@@ -242,14 +243,10 @@ Replay ThroughNcurses(const std::vector<Frame>& frames) {
   return replay;
 }
 
-}  // namespace
-}  // namespace gormelax
-
-int main() {
-  using namespace gormelax;
-  const std::vector<Frame> frames = RecordTrace();
-  const Replay ours = ThroughOurs(frames);
-  const Replay theirs = ThroughNcurses(frames);
+// Both sides drawing for one terminal type; returns 1 if either drew a frame wrongly.
+int Compare(const std::vector<Frame>& frames, const char* term, const TerminalTraits& traits) {
+  const Replay ours = ThroughOurs(frames, traits);
+  const Replay theirs = ThroughNcurses(frames, term);
 
   std::size_t larger = 0, worst_index = 0;
   double worst_ratio = 0;
@@ -264,7 +261,8 @@ int main() {
   const auto largest = [](const Replay& r) {
     return *std::max_element(r.bytes.begin(), r.bytes.end());
   };
-  std::printf("terminal bytes: a trace of %zu presentations with changes\n", frames.size());
+  std::printf("terminal bytes, TERM=%s: a trace of %zu presentations with changes\n", term,
+              frames.size());
   std::printf("  %-8s %8zu bytes, largest presentation %6zu, replay %.2f ms\n", ours.name,
               ours.Total(), largest(ours), ours.seconds * 1e3);
   std::printf("  %-8s %8zu bytes, largest presentation %6zu, replay %.2f ms\n", theirs.name,
@@ -283,6 +281,19 @@ int main() {
                   r->first_wrong.c_str());
       failed = 1;
     }
+  }
+  return failed;
+}
+
+}  // namespace
+}  // namespace gormelax
+
+int main() {
+  using namespace gormelax;
+  const std::vector<Frame> frames = RecordTrace();
+  int failed = 0;
+  for (const char* term : {"xterm-256color", "tmux-256color"}) {
+    failed |= Compare(frames, term, DescribeTerminal(term, nullptr, "in tmux"));
   }
   return failed;
 }

@@ -1,7 +1,9 @@
 // The real program in a real terminal (tmux), driven like a player: whatever way it ends,
 // the terminal's settings afterwards are the ones it had before.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +124,15 @@ class GameInTmux {
     });
     return pid;
   }
+  // Bytes typed into the pane that no program has read yet.
+  int UnreadInput() {
+    const std::string tty = Tmux("display -p '#{pane_tty}'");
+    const int fd = open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    int unread = -1;
+    if (fd >= 0) ioctl(fd, FIONREAD, &unread);
+    if (fd >= 0) close(fd);
+    return unread;
+  }
   std::string PaneSettings() {
     return Shell("stty -g < " + Tmux("display -p '#{pane_tty}'").substr(0, 64));
   }
@@ -182,8 +193,8 @@ TEST(TerminalEndToEnd, OrdinaryEndRestoresTheTerminalAndKeepsThePicture) {
   EndedWithSettingsRestored(game, "0");
   const std::string screen = game.Screen();
   EXPECT_NE(screen.find(kDrive.ending_text), std::string::npos) << "the last picture stays";
-  EXPECT_EQ(game.Tmux("display -p '#{cursor_y} #{cursor_x}'"), "25 0\n")
-      << "the cursor on the row below the picture";
+  EXPECT_EQ(game.Tmux("display -p '#{cursor_y} #{cursor_x}'"), "16 0\n")
+      << "the cursor on the row below the menu's shadow, the last that shows a glyph";
   EXPECT_EQ(game.Log(), "") << "nothing on stderr";
 }
 
@@ -271,10 +282,95 @@ TEST(TerminalEndToEnd, TooSmallATerminalSaysSoUntilItGrows) {
   EndedWithSettingsRestored(game, "0");
 }
 
+// The common 80 x 24: the notice at once, and nothing of the game acts until there is room.
+TEST(TerminalEndToEnd, TooSmallFromTheStartHoldsTheGameUntilThereIsRoom) {
+  GameInTmux game(80, 24);
+  ASSERT_TRUE(game.Shows("GORMELAX needs a terminal of 80 x 25; this one is 80 x 24."))
+      << game.Screen();
+  game.Literal("c");
+  // Once the game has answered a later change, the key has reached it.
+  game.Tmux("resize-window -x 80 -y 23");
+  ASSERT_TRUE(game.Shows("this one is 80 x 23.")) << game.Screen();
+  ASSERT_TRUE(WaitFor([&] { return game.UnreadInput() == 0; })) << "the key was read, blind";
+  game.Tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(game.Shows(kDrive.waiting_text)) << game.Screen();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(game.Screen().find("Press Any Key To Begin"), std::string::npos)
+      << "the key typed blind was not taken:\n"
+      << game.Screen();
+  EndTheGamesWay(game);
+  EndedWithSettingsRestored(game, "0");
+}
+
+TEST(TerminalEndToEnd, ABreakWhileTooSmallShowsItsReportUnderTheNotice) {
+  GameInTmux game(60, 20);
+  ASSERT_TRUE(game.Shows("GORMELAX needs a terminal of 80 x 25; this one is 60 x 20."))
+      << game.Screen();
+  game.Keys("C-c");
+  ASSERT_TRUE(game.Shows("Hit any key to return to system")) << game.Screen();
+  EXPECT_NE(PaneRow(game, 1).find("this one is 60 x 20."), std::string::npos) << game.Screen();
+  EXPECT_NE(game.Screen().find("*Break*"), std::string::npos) << game.Screen();
+  std::this_thread::sleep_for(700ms);  // the report's pause swallows keys
+  game.Literal(kDrive.any_key);
+  EndedWithSettingsRestored(game, "1");
+}
+
+// What the pane shows once the game has ended at its menu and the shell has written its
+// prompt ("$").
+TEST(TerminalEndToEnd, TheShellsPromptGoesUnderTheLastPictureWithoutScrollingIt) {
+  GameInTmux game(80, 25, GameInTmux::kInteractiveShell);
+  Started(game);
+  EndTheGamesWay(game);
+  ASSERT_TRUE(WaitFor([&] { return PaneRow(game, 17).starts_with("$"); })) << game.Screen();
+  EXPECT_EQ(PaneRow(game, 5).find("╔"), 20u) << "the menu box where it was drawn";
+  EXPECT_EQ(PaneRow(game, 16).find("▒"), 21u) << "its shadow, the last row with a glyph";
+  game.FinishInteractive();
+  EXPECT_EQ(game.After(), game.Before());
+}
+
+// The title's music player has a terminal of its own, so no shell stops it along with the game.
+TEST(TerminalEndToEnd, CtrlZDuringTheTitleStopsItsMusicToo) {
+  GameInTmux game(80, 25, GameInTmux::kInteractiveShell);
+  Started(game);
+  game.Literal("c");
+  ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << game.Screen();
+  const pid_t pid = game.GamePid();
+  pid_t shell = 0;
+  std::istringstream(
+      Slurp("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children")) >>
+      shell;
+  ASSERT_GT(shell, 0) << "the command's shell runs";
+  pid_t player = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    std::istringstream(Shell("pgrep -x MP -s " + std::to_string(shell))) >> player;
+    return player > 0;
+  })) << "the music player, in the shell's session";
+  const auto state = [&] {
+    const std::string stat = Slurp("/proc/" + std::to_string(player) + "/stat");
+    const std::size_t paren = stat.rfind(") ");
+    return paren == std::string::npos ? '?' : stat[paren + 2];
+  };
+  game.Keys("C-z");
+  ASSERT_TRUE(game.Shows("Stopped")) << game.Screen();
+  EXPECT_TRUE(WaitFor([&] { return state() == 'T'; })) << "the music stopped with the game";
+  game.Literal("fg");
+  game.Keys("Enter");
+  EXPECT_TRUE(WaitFor([&] { return state() != 'T'; })) << "and goes on with it";
+  EXPECT_TRUE(game.Shows("Press Any Key To Begin")) << game.Screen();
+  game.Literal(" ");
+  ASSERT_TRUE(game.Shows("GAME MENU")) << game.Screen();
+  game.Literal("4");
+  game.FinishInteractive();
+  EXPECT_EQ(game.After(), game.Before());
+}
+
 TEST(TerminalEndToEnd, RefusesToStartWithoutATerminal) {
   int status = 0;
-  EXPECT_EQ(Shell(GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1", &status),
-            "gormelax: standard input and output must be a terminal\n");
+  // Without a display too: with one, the game would open its window instead.
+  EXPECT_EQ(
+      Shell("env -u DISPLAY -u WAYLAND_DISPLAY " GORMELAX_BINARY_DIR "/gormelax < /dev/null 2>&1",
+            &status),
+      "gormelax: standard input and output must be a terminal\n");
   EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 

@@ -13,9 +13,11 @@
 namespace gormelax {
 namespace {
 
+// Throws TerminalUnsupported for a terminal the game cannot draw in.
 TerminalTraits TraitsOf(const TerminalHost::Options& options) {
   if (options.traits) return *options.traits;
-  return TraitsFromEnvironment(std::getenv("COLORTERM"), std::getenv("TERM"), std::getenv("TMUX"));
+  return DescribeTerminal(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("TMUX"),
+                          options.out_fd);
 }
 
 // A key as the bytes a terminal sends for it, for a command that reads keys typed before it
@@ -29,12 +31,55 @@ std::string KeyBytes(const std::string& key) {
   return utf8;
 }
 
+// What differs from `before`, as text: in each row that changed, the cells from its first
+// change to its last.
+std::vector<std::string> Changes(const Grid& before, const Grid& now) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < kRows; ++row) {
+    int first = kColumns, last = -1;
+    for (int column = 0; column < kColumns; ++column) {
+      if (now[row][column] == before[row][column]) continue;
+      first = std::min(first, column);
+      last = column;
+    }
+    if (last < 0) continue;
+    std::string text;
+    for (int column = first; column <= last; ++column) {
+      AppendUtf8(text, Cp437ToUnicode(now[row][column].character));
+    }
+    rows.push_back(std::move(text));
+  }
+  return rows;
+}
+
+// The last row that shows a glyph, from 1; 0 when none does.
+int LastGlyphRow(const Grid& grid) {
+  for (int row = kRows; row >= 1; --row) {
+    for (const Cell& cell : grid[row - 1]) {
+      if (Cp437ToUnicode(cell.character) != U' ') return row;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 TerminalHost::TerminalHost(const Options& options)
-    : options_(options), session_(options.in_fd, options.out_fd), renderer_(TraitsOf(options)) {
+    : options_(options),
+      traits_(TraitsOf(options)),
+      session_(options.in_fd, options.out_fd),
+      renderer_(traits_) {
   if (options.log_stderr) log_.emplace();
   MeasureTerminal();
+}
+
+// The picture left behind shows its blinking cells.
+TerminalHost::~TerminalHost() {
+  try {
+    if (presented_) Draw(true);
+  } catch (const std::exception&) {
+    // The terminal has gone; there is nothing to leave a picture on.
+  }
 }
 
 std::int64_t TerminalHost::MonotonicUs() const {
@@ -65,19 +110,35 @@ void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
   cursor_ = cursor;
   presented_ = true;
   if (signals_.Pending()) HandleSignals();
-  if (Draw()) drew_since_poll_ = true;
+  if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
+  if (Draw(BlinkVisible())) drew_since_poll_ = true;
 }
 
 // One write for everything that changed; false when nothing had to be sent.
-bool TerminalHost::Draw() {
-  if (!HasRoomForGrid(size_)) return false;
+bool TerminalHost::Draw(bool blink_visible) {
+  if (!HasRoomForGrid(size_)) return DrawNotice();
   out_.clear();
   if (needs_clear_) renderer_.Clear(out_);
   needs_clear_ = false;
-  blink_visible_ = BlinkVisible();
+  blink_visible_ = blink_visible;
   renderer_.Render(grid_, cursor_, blink_visible_, out_);
   if (out_.empty()) return false;
   WriteAll(out_);
+  // The shell's prompt goes under the last glyph, so that the picture scrolls only when that
+  // is on the terminal's last row.
+  raw_mode::SetLastRow(renderer_.top() + LastGlyphRow(grid_) - 1);
+  return true;
+}
+
+// While the terminal is too small; once a break has let the game go on, what it has written
+// since, its report, shows under the notice.
+bool TerminalHost::DrawNotice() {
+  const TooSmallNotice notice =
+      TooSmallNoticeFor(size_, broke_off_ ? Changes(at_break_, grid_) : std::vector<std::string>{});
+  if (notice.bytes == notice_shown_) return false;
+  WriteAll(notice.bytes);
+  notice_shown_ = notice.bytes;
+  raw_mode::SetLastRow(notice.rows);
   return true;
 }
 
@@ -88,25 +149,39 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
   drew_since_poll_ = false;
   const bool idle = idle_polls_ >= kIdlePollsBeforeWait && decoder_.keys().empty();
   const bool still = idle && still_polls_ >= kStillPollsBeforeLongWait;
-  Pump(still ? kStillWaitUs : idle ? kIdleWaitUs : 0);
+  const std::int64_t wait_us = still ? kStillWaitUs : idle ? kIdleWaitUs : 0;
+  // Right after a sleep that ended with no input there is none to look for yet.
+  if (wait_us > 0 || !slept_dry_) Pump(wait_us);
+  slept_dry_ = false;
   if (decoder_.keys().empty() && !break_pending_) {
     ++idle_polls_;
     return;
   }
   idle_polls_ = 0;
   still_polls_ = 0;
-  for (std::string& key : decoder_.keys()) keys.push_back(std::move(key));
+  for (std::string& key : decoder_.keys()) keys.Push(std::move(key));
   decoder_.keys().clear();
 }
 
-// Cut short only by a break that comes during the sleep; one already waiting is the
-// caller's to take.
 void TerminalHost::SleepUntilUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, false);
+}
+
+void TerminalHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, true);
+}
+
+// Cut short by a break that comes during the sleep (one already waiting is the caller's to
+// take) and, when asked, by any key.
+void TerminalHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
   const int breaks_before = breaks_;
+  bool dry = false;
   for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
-    Pump(deadline_us - now);
+    if (wake_on_key && !decoder_.keys().empty()) return;
+    dry = !Pump(deadline_us - now);
   }
+  slept_dry_ = dry;
 }
 
 bool TerminalHost::TakeBreak() {
@@ -117,7 +192,7 @@ bool TerminalHost::TakeBreak() {
 
 // Waits up to timeout_us for input or a signal, and no longer than the next blink toggle or
 // the Escape timeout; then handles whatever came.
-void TerminalHost::Pump(std::int64_t timeout_us) {
+bool TerminalHost::Pump(std::int64_t timeout_us) {
   const std::int64_t now = MonotonicUs();
   std::int64_t until = now + timeout_us;
   if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
@@ -132,7 +207,10 @@ void TerminalHost::Pump(std::int64_t timeout_us) {
     ++breaks_;
   }
   if (woken.signal || signals_.Pending()) HandleSignals();
-  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) Draw();
+  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) {
+    Draw(BlinkVisible());
+  }
+  return woken.input;
 }
 
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
@@ -162,23 +240,24 @@ void TerminalHost::HandleSignals() {
   if (events.continued) raw_mode::Retake();
   if (events.resized || events.continued) MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
-  if (needs_clear_ && presented_) Draw();
+  if (needs_clear_ && presented_) Draw(BlinkVisible());
 }
 
 // A new size, or a terminal that may have been scribbled on: clear it and draw it all again.
 void TerminalHost::MeasureTerminal() {
   size_ = QueryTerminalSize(options_.out_fd);
   renderer_.SetTerminalSize(size_.rows, size_.columns);
-  raw_mode::SetLastRow(std::min(renderer_.top() + kRows - 1, size_.rows));
   needs_clear_ = true;
+  notice_shown_.clear();
 }
 
 // Shows what size the game needs until the terminal has it. The game's time stands still
-// meanwhile, and keys typed blind are dropped; Ctrl+C breaks off the wait.
+// meanwhile, and keys typed blind are dropped; Ctrl+C breaks off the wait, and the game's
+// report of it shows under the notice.
 void TerminalHost::WaitForRoom() {
   const std::int64_t start = MonotonicUs();
   while (!HasRoomForGrid(size_) && !broke_off_) {
-    WriteAll(TooSmallNotice(size_));
+    DrawNotice();
     bool changed = false;
     while (!changed && !broke_off_) {
       const Woken woken = WaitForInput(-1);
@@ -187,6 +266,7 @@ void TerminalHost::WaitForRoom() {
       if (decoder_.TakeBreak()) {
         broke_off_ = break_pending_ = true;
         ++breaks_;
+        at_break_ = grid_;
       }
       if (woken.signal || signals_.Pending()) {
         if (signals_.Take().continued) raw_mode::Retake();
@@ -202,6 +282,7 @@ void TerminalHost::WaitForRoom() {
 // Note times are on the speaker's clock, which does not stand still while the terminal is too
 // small.
 void TerminalHost::QueueNote(const Note& note) {
+  if (options_.mute) return;
   Note on_speaker_clock = note;
   on_speaker_clock.start_us += paused_us_;
   speaker_.Play(on_speaker_clock);
@@ -216,10 +297,12 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
+  // Keys not yet taken from the terminal join the buffer first, so its bound holds for both.
+  for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
+  decoder_.keys().clear();
+  io.group = [](pid_t group) { SignalWatch::SuspendAlong(group); };
   for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytes(key);
   typed_ahead.clear();
-  for (const std::string& key : decoder_.keys()) io.typed_ahead += KeyBytes(key);
-  decoder_.keys().clear();
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);

@@ -16,6 +16,7 @@
 #include "host/terminal/renderer.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/stderr_log.h"
+#include "host/terminal/terminal_description.h"
 #include "host/terminal/terminal_size.h"
 
 namespace gormelax {
@@ -27,7 +28,8 @@ class TerminalLost : public std::runtime_error {
 };
 
 // Takes the terminal over on construction and gives it back, exactly as it was, on
-// destruction; the signal handlers give it back on the other ways out.
+// destruction; the signal handlers give it back on the other ways out. A terminal the game
+// cannot draw in is refused first, untouched: TerminalUnsupported.
 class TerminalHost : public Host {
  public:
   // Once the picture has also stood still for this many idle polls, the game is only
@@ -40,17 +42,19 @@ class TerminalHost : public Host {
     int in_fd = STDIN_FILENO;
     int out_fd = STDOUT_FILENO;
     bool log_stderr = true;                // keep stderr off the screen while the game runs
+    bool mute = false;                     // the speaker never sounds, nor opens the card
     std::optional<TerminalTraits> traits;  // from the environment when not given
   };
 
   TerminalHost() : TerminalHost(Options{}) {}
   explicit TerminalHost(const Options& options);
-  ~TerminalHost() override = default;
+  ~TerminalHost() override;
   TerminalHost(const TerminalHost&) = delete;
   TerminalHost& operator=(const TerminalHost&) = delete;
 
   std::int64_t NowUs() override;
   void SleepUntilUs(std::int64_t deadline_us) override;
+  void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
@@ -66,7 +70,8 @@ class TerminalHost : public Host {
  private:
   std::int64_t MonotonicUs() const;
   bool BlinkVisible() const;
-  void Pump(std::int64_t timeout_us);
+  bool Pump(std::int64_t timeout_us);
+  void Sleep(std::int64_t deadline_us, bool wake_on_key);
   struct Woken {
     bool input = false;   // bytes to read
     bool signal = false;  // a noted signal came
@@ -76,10 +81,12 @@ class TerminalHost : public Host {
   void HandleSignals();
   void MeasureTerminal();
   void WaitForRoom();
-  bool Draw();
+  bool Draw(bool blink_visible);
+  bool DrawNotice();
   void WriteAll(const std::string& bytes);
 
   Options options_;
+  TerminalTraits traits_;  // read before the terminal is touched
   SignalWatch signals_;
   raw_mode::Session session_;
   std::optional<StderrLog> log_;
@@ -89,14 +96,18 @@ class TerminalHost : public Host {
   KeyDecoder decoder_;
   TerminalSize size_;
   // Set by Ctrl+C while waiting for a larger terminal: the player wants out, so the game is
-  // no longer held for room, only kept off the screen.
+  // no longer held for room; what it writes from the picture it had then on, its report,
+  // shows under the notice.
   bool broke_off_ = false;
+  Grid at_break_{};
+  std::string notice_shown_;  // the notice as last sent; "" once the terminal needs it again
   bool break_pending_ = false;
   int breaks_ = 0;  // Ctrl+C presses so far
   bool needs_clear_ = true;
   bool presented_ = false;
   bool blink_visible_ = true;
   int idle_polls_ = 0;
+  bool slept_dry_ = false;  // the last sleep ended with no input waiting
   int still_polls_ = 0;
   bool drew_since_poll_ = false;
   std::int64_t paused_us_ = 0;  // time the game stood still, waiting for room

@@ -87,6 +87,7 @@ class TerminalHostTest : public ::testing::Test {
     return t;
   }
   std::string SlaveName() const { return ttyname(slave_); }
+  int SlaveFd() const { return slave_; }
   void HangUp() {
     close(master_);
     master_ = -1;
@@ -209,6 +210,78 @@ TEST_F(TerminalHostTest, CentredInALargerTerminalAndLeavesTheCursorBelow) {
   EXPECT_TRUE(screen->CursorVisible());
 }
 
+// The cursor waits on the row under the last glyph for the shell, so the picture scrolls only
+// when that is the terminal's last row.
+TEST_F(TerminalHostTest, TheShellsPromptGoesUnderTheLastGlyph) {
+  const struct {
+    const char* name;
+    int last_glyph_row;  // 0 for none
+    int cursor_row;
+    char32_t top_left;  // the 'A' of the picture's first row, unless it scrolled away
+    int z_row;
+  } cases[] = {
+      {"glyph on row 25: scrolled once", 25, 25, U' ', 24},
+      {"glyph on row 12", 12, 13, U'A', 12},
+      {"only blanks, coloured or not", 0, 1, U' ', 0},
+  };
+  for (const auto& c : cases) {
+    host_.reset();
+    Start();
+    const std::size_t from = Output().size();
+    Grid grid;
+    for (auto& row : grid) row.fill({' ', 0x1E});
+    if (c.last_glyph_row > 0) {
+      grid[0][0] = {'A', 0x07};
+      grid[c.last_glyph_row - 1][40] = {'Z', 0x8E};  // blinking, and it counts
+    }
+    host_->Present(grid, {});
+    host_.reset();
+    EmulatedTerminal screen(25, 80);
+    screen.Feed(Output().substr(from));
+    EXPECT_EQ(screen.CursorRow(), c.cursor_row) << c.name;
+    EXPECT_EQ(screen.CursorColumn(), 1) << c.name;
+    EXPECT_EQ(screen.At(1, 1).glyph, c.top_left) << c.name;
+    if (c.z_row > 0) {
+      EXPECT_EQ(screen.At(c.z_row, 41).glyph, U'Z') << c.name;
+    }
+  }
+}
+
+// A blinking "SHIELD OFF" caught in its dark half is in the picture left behind.
+TEST_F(TerminalHostTest, ThePictureLeftBehindShowsItsBlinkingCells) {
+  Start();
+  Grid grid;
+  for (int c = 0; c < 10; ++c)
+    grid[21][60 + c] = {static_cast<std::uint8_t>("SHIELD OFF"[c]), 0x8C};
+  // Presented in a dark half: the program's clock is the same monotonic clock.
+  const auto dark = [] {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const std::int64_t now_us = std::int64_t{ts.tv_sec} * 1000000 + ts.tv_nsec / 1000;
+    return now_us / TerminalHost::kBlinkHalfPeriodUs % 2 == 1;
+  };
+  for (bool shown_dark = false; !shown_dark;) {
+    while (!dark()) std::this_thread::sleep_for(5ms);
+    host_->Present(grid, {});
+    shown_dark = Screen()->At(22, 61).glyph == U' ';
+  }
+  host_.reset();
+  const auto screen = Screen();
+  EXPECT_EQ(screen->At(22, 61).glyph, U'S');
+  EXPECT_EQ(screen->At(22, 70).glyph, U'F');
+  EXPECT_EQ(screen->At(22, 61).fg, 12);
+}
+
+TEST_F(TerminalHostTest, KeysTypedButNotReadAreDroppedAtTheEnd) {
+  Start();
+  host_->Present(Picture(), {});
+  Type("echo spilled\r");
+  pollfd waiting{SlaveFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&waiting, 1, 5000), 1) << "the keys wait, unread";
+  host_.reset();
+  EXPECT_EQ(poll(&waiting, 1, 0), 0) << "nothing left for the shell";
+}
+
 TEST_F(TerminalHostTest, KeysArriveDecoded) {
   Start();
   Type("q");
@@ -236,6 +309,23 @@ TEST_F(TerminalHostTest, CtrlCCutsASleepShort) {
   EXPECT_FALSE(host_->TakeBreak()) << "reported once";
 }
 
+// The round's wait at the end of a beat: a key ends it, a plain sleep lets the key wait.
+TEST_F(TerminalHostTest, AKeyCutsOnlyTheSleepThatWakesOnKeys) {
+  Start();
+  host_->Present(Picture(), {});
+  Type("6");
+  std::int64_t start = host_->NowUs();
+  host_->SleepUntilKeyOrUs(start + 20000000);
+  EXPECT_LT(host_->NowUs() - start, 10000000);
+  EXPECT_EQ(NextKey(), "6") << "the key waits for the poll";
+
+  Type("4");
+  start = host_->NowUs();
+  host_->SleepUntilUs(start + 300000);
+  EXPECT_GE(host_->NowUs() - start, 300000);
+  EXPECT_EQ(NextKey(), "4");
+}
+
 TEST_F(TerminalHostTest, BlinkTogglesDuringASleep) {
   Start();
   Grid grid;
@@ -256,26 +346,50 @@ TEST_F(TerminalHostTest, BlinkTogglesDuringASleep) {
 }
 
 TEST_F(TerminalHostTest, TooSmallSaysSoAndTheGameWaitsWithItsClockStill) {
-  Start();
-  host_->Present(Picture(), {});
-  Resize(20, 60);
-  std::this_thread::sleep_for(20ms);
-  std::thread enlarge([this] {
-    std::this_thread::sleep_for(300ms);
-    Resize(25, 80);
-  });
-  const auto real_start = std::chrono::steady_clock::now();
-  const std::int64_t start = host_->NowUs();
-  host_->Present(Picture(), {});
-  enlarge.join();
-  EXPECT_GE(ElapsedMs(real_start), 250) << "waited for room";
-  EXPECT_LT(host_->NowUs() - start, 200000) << "the game's time stood still";
-  EXPECT_NE(Output().find("GORMELAX needs a terminal of 80 x 25; this one is 60 x 20."),
-            std::string::npos);
-  const auto screen = Screen();
-  EXPECT_EQ(screen->At(1, 1).glyph, U'A') << "everything repainted";
-  EXPECT_EQ(screen->At(1, 2).glyph, U'▒');
-  EXPECT_EQ(screen->At(25, 80).glyph, U'Z');
+  const struct {
+    const char* name;
+    bool from_the_start;
+    const char* notice;
+  } cases[] = {
+      {"shrunk while running", false, "GORMELAX needs a terminal of 80 x 25; this one is 60 x 20."},
+      {"too small from the start", true,
+       "GORMELAX needs a terminal of 80 x 25; this one is 80 x 24."},
+  };
+  for (const auto& c : cases) {
+    if (c.from_the_start) {
+      host_.reset();
+      Start(24, 80);
+    } else {
+      Start();
+      host_->Present(Picture(), {});
+      Resize(20, 60);
+      std::this_thread::sleep_for(20ms);
+    }
+    // A key typed before the host looks: waiting for room, it reads and drops it first.
+    Type("c");
+    int unread = 0;
+    while (unread == 0) ioctl(SlaveFd(), FIONREAD, &unread);
+    std::thread enlarge([this] {
+      std::this_thread::sleep_for(600ms);
+      Resize(25, 80);
+    });
+    const auto real_start = std::chrono::steady_clock::now();
+    const std::int64_t start = host_->NowUs();
+    host_->Present(Picture(), {});
+    enlarge.join();
+    const std::int64_t waited_ms = ElapsedMs(real_start);
+    EXPECT_GE(waited_ms, 550) << c.name << ": waited for room";
+    EXPECT_LT((host_->NowUs() - start) / 1000, waited_ms - 400)
+        << c.name << ": the game's time stood still";
+    EXPECT_NE(Output().find(c.notice), std::string::npos) << c.name;
+    const auto screen = Screen();
+    EXPECT_EQ(screen->At(1, 1).glyph, U'A') << c.name << ": everything repainted";
+    EXPECT_EQ(screen->At(1, 2).glyph, U'▒') << c.name;
+    EXPECT_EQ(screen->At(25, 80).glyph, U'Z') << c.name;
+    KeyBuffer keys;
+    for (int i = 0; i < 3; ++i) host_->PollKeys(keys);
+    EXPECT_TRUE(keys.empty()) << c.name << ": the key typed blind was dropped";
+  }
 }
 
 TEST_F(TerminalHostTest, ContinuedAfterASuspendRepaintsEverything) {
@@ -360,6 +474,33 @@ TEST_F(TerminalHostTest, ACommandRunsInTheGridAndReadsTheKeysTypedAhead) {
   const auto screen = Screen();
   EXPECT_EQ(screen->At(4, 1).glyph, U'g') << "the command's output was shown";
   EXPECT_EQ(screen->At(25, 80).glyph, U'Z') << "the rest of the picture stays";
+}
+
+// The keys the game holds and those the terminal has sent since share the one buffer of 15:
+// thirteen held, then "n", Enter, "zz", Enter sent; the "zz" line is lost, so the command's
+// second line is the one typed while it runs.
+TEST_F(TerminalHostTest, KeysTypedAheadOfACommandAreFifteenAtMost) {
+  Start();
+  Grid grid = Picture();
+  host_->Present(grid, {});
+  Type("n\rzz\r");
+  pollfd sent{SlaveFd(), POLLIN, 0};
+  ASSERT_EQ(poll(&sent, 1, 5000), 1);
+  host_->SleepUntilUs(host_->NowUs() + 50000);  // read meanwhile, not yet taken
+  int unread = -1;
+  ioctl(SlaveFd(), FIONREAD, &unread);
+  ASSERT_EQ(unread, 0);
+  KeyBuffer typed_ahead{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m"};
+  Type("w\r");  // comes after the command has started
+  CursorState cursor{3, 1, true};
+  ASSERT_EQ(host_->RunCommand("read -r x; read -r y; printf '[%s/%s]' \"$x\" \"$y\"", grid, cursor,
+                              typed_ahead),
+            CommandStatus::kRan);
+  std::string shown;
+  for (const auto& row : grid) {
+    for (const Cell& cell : row) shown += static_cast<char>(cell.character);
+  }
+  EXPECT_NE(shown.find("[abcdefghijklmn/w]"), std::string::npos);
 }
 
 }  // namespace

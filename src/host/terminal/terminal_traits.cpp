@@ -1,7 +1,5 @@
 #include "host/terminal/terminal_traits.h"
 
-#include <string_view>
-
 #include "console/palette.h"
 
 namespace gormelax {
@@ -14,32 +12,34 @@ void AppendRgb(std::string& out, const char* prefix, int colour) {
          std::to_string(rgb & 0xFF);
 }
 
+bool Bright(int colour) {
+  return colour >= 8;
+}
+
 }  // namespace
 
-TerminalTraits TraitsFromEnvironment(const char* colorterm, const char* term, const char* tmux) {
-  TerminalTraits traits;
-  const std::string_view ct = colorterm ? colorterm : "";
-  if (ct == "truecolor" || ct == "24bit") traits.colours = ColourMode::kTrueColour;
-  const std::string_view t = term ? term : "";
-  // tmux also calls itself screen, but erases in the background colour.
-  if (t.substr(0, 6) == "screen" && (tmux == nullptr || *tmux == '\0')) {
-    traits.background_erase = false;
-  }
-  return traits;
-}
-
-void AppendForeground(std::string& out, ColourMode mode, int colour) {
-  if (mode == ColourMode::kTrueColour) {
-    AppendRgb(out, "38;2;", colour);
-  } else {
-    out += std::to_string((colour >= 8 ? 90 : 30) + AnsiOfPcColour(colour & 7));
+void AppendForeground(std::string& out, ColourMode mode, int colour, int before) {
+  switch (mode) {
+    case ColourMode::kNone:
+      break;
+    case ColourMode::kTrueColour:
+      AppendRgb(out, "38;2;", colour);
+      break;
+    case ColourMode::kAnsi16:
+      out += std::to_string((Bright(colour) ? 90 : 30) + AnsiOfPcColour(colour & 7));
+      break;
+    case ColourMode::kAnsi8:
+      if (Bright(colour) != Bright(before)) out += Bright(colour) ? "1;" : "22;";
+      out += std::to_string(30 + AnsiOfPcColour(colour & 7));
+      break;
   }
 }
 
+// The PC's backgrounds are the eight dark colours, which every colour terminal has.
 void AppendBackground(std::string& out, ColourMode mode, int colour) {
   if (mode == ColourMode::kTrueColour) {
     AppendRgb(out, "48;2;", colour);
-  } else {
+  } else if (mode != ColourMode::kNone) {
     out += std::to_string(40 + AnsiOfPcColour(colour & 7));
   }
 }

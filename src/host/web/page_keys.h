@@ -2,6 +2,7 @@
 // key codes name the PC's keys, and characters come as their code page 437 codes.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,10 @@ struct PageKeyEvent {
 
 class PageKeys {
  public:
-  // Takes the events the page has queued. Keys go to keys(); a break is counted.
+  // Takes the events the page has queued. Keys go to keys(), for the console's buffer to take
+  // as it has room; a break is counted.
   void Take();
-  KeyBuffer& keys() { return keys_; }
+  std::deque<std::string>& keys() { return keys_; }
   int breaks() const { return breaks_; }
   bool TakeBreak();
 
@@ -27,7 +29,7 @@ class PageKeys {
   void Handle(const PageKeyEvent& event);
 
  private:
-  KeyBuffer keys_;
+  std::deque<std::string> keys_;
   int breaks_ = 0;
   bool break_pending_ = false;
 };

@@ -70,16 +70,24 @@ void WebHost::PollKeys(KeyBuffer& keys) {
   }
   idle_polls_ = 0;
   still_polls_ = 0;
-  for (std::string& key : keys_.keys()) keys.push_back(std::move(key));
+  for (std::string& key : keys_.keys()) keys.Push(std::move(key));
   keys_.keys().clear();
 }
 
-// Cut short only by a break that comes during the sleep.
 void WebHost::SleepUntilUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, false);
+}
+
+void WebHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, true);
+}
+
+void WebHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
   const int breaks_before = keys_.breaks();
   for (std::int64_t now = NowUs(); keys_.breaks() == breaks_before && now < deadline_us;
        now = NowUs()) {
+    if (wake_on_key && !keys_.keys().empty()) return;
     Pump(deadline_us - now);
   }
 }

@@ -23,6 +23,7 @@ class WebHost : public Host {
 
   std::int64_t NowUs() override;
   void SleepUntilUs(std::int64_t deadline_us) override;
+  void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
@@ -39,6 +40,8 @@ class WebHost : public Host {
   // Waits up to timeout_us for a key, no longer than the picture's next blink; then takes the
   // keys that came and redraws what blinked.
   void Pump(std::int64_t timeout_us);
+  // Cut short by a break that comes during the sleep and, when asked, by any key.
+  void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void Draw();
   // Plays the module until a key comes; the key is the command's.
   void PlayModule(const std::string& file, bool quiet, Grid& grid, CursorState& cursor,

@@ -1,0 +1,8 @@
+# Debian's hardening, for the binaries that go into the package: what dpkg-buildflags gives
+# with hardening=+all. Fortification needs the optimiser, which the package build has.
+add_compile_options(-D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection
+                    -fcf-protection -Wformat -Werror=format-security)
+add_link_options(-Wl,-z,relro -Wl,-z,now)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+include(CheckPIESupported)
+check_pie_supported()

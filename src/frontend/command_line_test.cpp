@@ -1,0 +1,338 @@
+#include "frontend/command_line.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+
+extern char** environ;
+
+namespace gormelax {
+namespace {
+
+using Action = CommandLine::Action;
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  Action action;
+  bool window = false;
+  bool square_pixels = false;
+  bool mute = false;
+  std::string refusal = "";
+};
+
+TEST(CommandLineTest, ReadsTheOptionsLeftToRight) {
+  const ParseCase cases[] = {
+      {"nothing plays in the terminal", {}, Action::kPlay},
+      {"the window", {"--window"}, Action::kPlay, true},
+      {"square pixels are the window's", {"--square-pixels"}, Action::kPlay, true, true},
+      {"every option at once",
+       {"--mute", "--window", "--square-pixels"},
+       Action::kPlay,
+       true,
+       true,
+       true},
+      {"an option twice", {"--mute", "--mute"}, Action::kPlay, false, false, true},
+      {"help", {"--help"}, Action::kHelp},
+      {"version", {"--version"}, Action::kVersion},
+      {"the first of help and version", {"--version", "--help"}, Action::kVersion},
+      {"help ends the reading", {"--help", "--no-such"}, Action::kHelp},
+      {"an unknown option",
+       {"--no-such"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unknown option '--no-such'; see 'gormelax --help'"},
+      {"a refusal before help",
+       {"--no-such", "--help"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unknown option '--no-such'; see 'gormelax --help'"},
+      {"a short option",
+       {"-h"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unknown option '-h'; see 'gormelax --help'"},
+      {"an option with a value",
+       {"--window=yes"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unknown option '--window=yes'; see 'gormelax --help'"},
+      {"a stray argument",
+       {"--mute", "slug"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unexpected argument 'slug'; see 'gormelax --help'"},
+      {"a lone dash",
+       {"-"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unexpected argument '-'; see 'gormelax --help'"},
+      {"an empty argument",
+       {""},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unexpected argument ''; see 'gormelax --help'"},
+      {"control characters shown, not sent",
+       {"\x1b[2J\x7f\n"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unexpected argument '\\x1b[2J\\x7f\\x0a'; see 'gormelax --help'"},
+      {"UTF-8 kept as typed",
+       {"schnecke-ß"},
+       Action::kRefuse,
+       false,
+       false,
+       false,
+       "gormelax: unexpected argument 'schnecke-ß'; see 'gormelax --help'"},
+  };
+  for (const ParseCase& c : cases) {
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.action, c.action) << c.name;
+    EXPECT_EQ(line.refusal, c.refusal) << c.name;
+    if (c.action != Action::kPlay) continue;
+    EXPECT_EQ(line.window, c.window) << c.name;
+    EXPECT_EQ(line.square_pixels, c.square_pixels) << c.name;
+    EXPECT_EQ(line.mute, c.mute) << c.name;
+  }
+}
+
+TEST(CommandLineTest, TheWindowWhenAskedOrWhenThereIsNoTerminalButADisplay) {
+  struct Case {
+    const char* name;
+    bool window;
+    bool has_terminal;
+    bool has_display;
+    HostKind want;
+  } const cases[] = {
+      {"a terminal", false, true, false, HostKind::kTerminal},
+      {"a terminal on a desktop", false, true, true, HostKind::kTerminal},
+      {"started from the desktop", false, false, true, HostKind::kWindow},
+      {"nowhere to play: the terminal says why", false, false, false, HostKind::kTerminal},
+      {"asked for", true, true, false, HostKind::kWindow},
+      {"asked for from the desktop", true, false, true, HostKind::kWindow},
+  };
+  for (const Case& c : cases) {
+    CommandLine line;
+    line.window = c.window;
+    EXPECT_EQ(ChooseHost(line, c.has_terminal, c.has_display), c.want) << c.name;
+  }
+}
+
+// --- The real program, run with and without a terminal. ---
+
+// What this build answers when it is to open its window and cannot: here it has none built
+// in. (A build with the window gets there on a display that is not there.)
+constexpr const char* kNoWindow = "gormelax: the window is not built in";
+constexpr const char* kNoTerminal = "gormelax: standard input and output must be a terminal";
+
+struct Ran {
+  std::string out;       // standard output, when it is not the terminal
+  std::string err;       // standard error, when it is not the terminal
+  std::string terminal;  // what reached the terminal
+  int status = -1;
+  bool modes_kept = false;  // the terminal's settings afterwards are the ones before
+};
+
+enum class Where { kNoTerminal, kTerminal, kFullDisk };
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Everything there is to read from a descriptor that does not block.
+void Drain(int fd, std::string& to) {
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) to.append(buffer, n);
+}
+
+// The game in a session of its own whose controlling terminal is a fresh pseudo-terminal:
+// with Where::kTerminal on its standard input, output and error too, otherwise only there to
+// show that it is left alone. `environment` is added to ours, less any display and TERM.
+Ran RunGame(const std::vector<std::string>& arguments, Where where,
+            const std::vector<std::string>& environment) {
+  Ran ran;
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return ran;
+  termios before{};
+  ::tcgetattr(slave, &before);
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) return ran;
+
+  const std::string binary = GORMELAX_BINARY_DIR "/gormelax";
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "TERM") env.push_back(entry);
+  }
+  env.push_back("TERM=xterm-256color");
+  env.insert(env.end(), environment.begin(), environment.end());
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    ::ioctl(slave, TIOCSCTTY, 0);
+    const int in = where == Where::kTerminal ? slave : ::open("/dev/null", O_RDONLY);
+    const int to = where == Where::kTerminal   ? slave
+                   : where == Where::kFullDisk ? ::open("/dev/full", O_WRONLY)
+                                               : out[1];
+    ::dup2(in, 0);
+    ::dup2(to, 1);
+    ::dup2(where == Where::kTerminal ? slave : err[1], 2);
+    ::closefrom(3);
+    ::execve(binary.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  // The run should take a moment; a game that started instead is stopped after a while.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* to[2] = {&ran.out, &ran.err};
+  while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < give_up) {
+    ::poll(fds, 2, 100);
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        to[i]->append(buffer, n);
+      } else {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+      }
+    }
+  }
+  if (std::chrono::steady_clock::now() >= give_up) ::kill(pid, SIGKILL);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (int fd : {fds[0].fd, fds[1].fd}) {
+    if (fd >= 0) ::close(fd);
+  }
+  termios after{};
+  ::tcgetattr(slave, &after);
+  ran.modes_kept = SameModes(before, after);
+  ::fcntl(master, F_SETFL, O_NONBLOCK);
+  Drain(master, ran.terminal);
+  ::close(master);
+  ::close(slave);
+  return ran;
+}
+
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+// Rows: where it runs, its arguments and environment, the first line of its answer (on
+// standard output after success, on standard error after a failure) and its exit status.
+TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
+  const std::string version = "gormelax " GORMELAX_VERSION;
+  const std::string usage = "Usage: gormelax [OPTION]...";
+  const std::string unknown = "gormelax: unknown option '--no-such'; see 'gormelax --help'";
+  const std::string full = "gormelax: cannot write: No space left on device";
+  const std::string stray = "gormelax: unexpected argument 'slug'; see 'gormelax --help'";
+  const std::string escaped = "gormelax: unexpected argument '\\x1b[2J'; see 'gormelax --help'";
+  using Args = std::vector<std::string>;
+  constexpr Where kNone = Where::kNoTerminal, kTty = Where::kTerminal;
+  struct Case {
+    const char* name;
+    Where where;
+    Args arguments;
+    Args environment;
+    std::string answer;
+    int status;
+  } const cases[] = {
+      {"help", kNone, {"--help"}, {}, usage, 0},
+      {"version", kNone, {"--version"}, {}, version, 0},
+      {"help on a terminal", kTty, {"--help"}, {}, usage, 0},
+      {"version on a terminal", kTty, {"--version"}, {}, version, 0},
+      {"help after options", kNone, {"--mute", "--window", "--help"}, {}, usage, 0},
+      {"help on a full disk", Where::kFullDisk, {"--help"}, {}, full, 1},
+      {"an unknown option", kNone, {"--no-such"}, {}, unknown, 2},
+      {"an unknown option on a terminal", kTty, {"--no-such"}, {}, unknown, 2},
+      {"an unknown option before help", kNone, {"--no-such", "--help"}, {}, unknown, 2},
+      {"a stray argument", kNone, {"slug"}, {}, stray, 2},
+      {"control characters on a terminal", kTty, {"\x1b[2J"}, {}, escaped, 2},
+      {"no terminal and no display", kNone, {}, {}, kNoTerminal, 1},
+      {"muted, no terminal", kNone, {"--mute"}, {}, kNoTerminal, 1},
+      {"an empty DISPLAY is none", kNone, {}, {"DISPLAY="}, kNoTerminal, 1},
+      {"no terminal but X", kNone, {}, {"DISPLAY=:99"}, kNoWindow, 1},
+      {"no terminal but Wayland", kNone, {}, {"WAYLAND_DISPLAY=gormelax-none"}, kNoWindow, 1},
+      {"the window asked for on a terminal", kTty, {"--window"}, {}, kNoWindow, 1},
+      {"square pixels on a terminal", kTty, {"--square-pixels"}, {}, kNoWindow, 1},
+  };
+  const std::filesystem::path state = std::filesystem::temp_directory_path() /
+                                      ("gormelax-command-line-" + std::to_string(::getpid()));
+  for (const Case& c : cases) {
+    Args environment = c.environment;
+    environment.push_back("XDG_STATE_HOME=" + state.string());
+    const Ran ran = RunGame(c.arguments, c.where, environment);
+    EXPECT_EQ(ran.status, c.status) << c.name;
+    EXPECT_TRUE(ran.modes_kept) << c.name;
+    if (c.where == Where::kTerminal) {
+      // The answer and not a byte of terminal control.
+      EXPECT_EQ(FirstLine(ran.terminal), c.answer) << c.name;
+      EXPECT_EQ(ran.terminal.find('\x1b'), std::string::npos) << c.name;
+      if (c.status != 0) {
+        EXPECT_EQ(ran.terminal, c.answer + "\r\n") << c.name << ": one line";
+      }
+      continue;
+    }
+    EXPECT_EQ(ran.terminal, "") << c.name;
+    if (c.status == 0) {
+      EXPECT_EQ(FirstLine(ran.out), c.answer) << c.name;
+      EXPECT_EQ(ran.err, "") << c.name;
+    } else {
+      EXPECT_EQ(ran.err, c.answer + "\n") << c.name << ": one line";
+      EXPECT_EQ(ran.out, "") << c.name;
+    }
+  }
+  std::filesystem::remove_all(state);
+}
+
+TEST(CommandLineTest, TheHelpNamesEveryOption) {
+  EXPECT_EQ(UsageText().back(), '\n');
+  for (const char* option : {"--window", "--square-pixels", "--mute", "--help", "--version"}) {
+    EXPECT_NE(UsageText().find("  " + std::string(option) + " "), std::string::npos) << option;
+  }
+  EXPECT_EQ(VersionText(), "gormelax " GORMELAX_VERSION "\n");
+}
+
+}  // namespace
+}  // namespace gormelax
