@@ -53,7 +53,7 @@ target_link_options(gormelax PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sTOTAL_STACK=1048576
-  -sINCOMING_MODULE_JS_API=['print','printErr']
+  -sINCOMING_MODULE_JS_API=['print','printErr','onAbort']
   --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js)
 
 # The page carries the notices of what it is built from: the glyphs' font and libxmp.

@@ -170,13 +170,16 @@
     if (audio) RestWhenSilent();
   };
 
+  // code is the program's exit status, or 'error' when a fault of its own stopped it.
   page.ended = function (code) {
     page.endedWith = code;
     document.getElementById('ended-note').textContent =
+        code === 'error' ? 'The game has stopped with an error.' :
         code === 0 ? 'The game has ended.' : 'The game has ended (exit status ' + code + ').';
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
   };
+  Module.onAbort = function () { page.ended('error'); };
   document.getElementById('again').addEventListener('click', function () {
     location.reload();
   });
