@@ -67,7 +67,7 @@ web: bootstrap
 
 # Prints the address to open; PORT=8000 make serve for a port of your choosing.
 serve: web
-	@cd build-web/page && python3 -m http.server --bind 127.0.0.1 $${PORT:-0}
+	@cd build-web/page && python3 -u -m http.server --bind 127.0.0.1 $${PORT:-0}
 
 # The page in Debian's Chromium, driven by playwright-core.
 web-test: web
