@@ -10,7 +10,7 @@
   var context = canvas.getContext('2d', {alpha: false});
   var image = context.createImageData(kPictureWidth, kPictureHeight);
   var audio = null;
-  var speakerOffsetS = null;  // audio time minus host time, fixed at the first note
+  var speakerOffsetS = null;  // audio time minus host time, fixed for a run of notes
   var speakerNodes = [];
   var musicNodes = [];
   var musicUntil = 0;
