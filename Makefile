@@ -1,16 +1,20 @@
 # GORMELAX: `make play` to play, `make test` to run every test, `make package` for the .deb.
-# Both first install what is missing (tools/bootstrap.sh).
+# Each first installs what it is missing (tools/bootstrap.sh; playing needs less than testing).
 
 CMAKE_FLAGS := -G Ninja -Wno-dev
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
-.PHONY: play test bench fuzz fuzz-smoke bootstrap build package clean screenshot
+.PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play build package clean screenshot web serve \
+	web-test web-bench
 
 bootstrap:
 	@sh tools/bootstrap.sh
 
-build: bootstrap
+bootstrap-play:
+	@sh tools/bootstrap.sh play
+
+build: bootstrap-play
 	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build build --target gormelax_all
 
@@ -23,6 +27,7 @@ test: bootstrap
 	@cd build-test && ctest --output-on-failure --timeout 300
 	@grep -h '^[a-z][a-z ]* skipped: ' build-test/Testing/Temporary/LastTest.log || true
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@$(MAKE) --no-print-directory web-test
 
 # build/gormelax_<version>_amd64.deb, from a hardened build of its own.
 package: bootstrap
@@ -32,6 +37,7 @@ bench: bootstrap
 	@cmake -S . -B build-bench $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build build-bench
 	@cmake --build build-bench --target run_benchmarks
+	@$(MAKE) --no-print-directory web-bench
 
 # Fuzzers need clang's libFuzzer: a build of their own.
 build-fuzz/.configured: bootstrap
@@ -51,5 +57,34 @@ screenshot: build
 	@cmake --build build --target window_screenshot
 	@./build/window_screenshot docs/window-title.png
 
+# The game in a web page, served from build-web/page/: emscripten builds build-web/wasm/ with
+# the glyph converter and the title music from a native build of those two alone
+# (build-web/tools/), and libxmp's source from Debian's source package.
+WEB_PAGE_TESTS := src/host/web/tests
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web: bootstrap
+	@cmake -S . -B build-web/tools $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build-web/tools --target glyph_font_tool title_music
+	@sh tools/fetch_libxmp.sh build-web/libxmp-source
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/wasm $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DGORMELAX_GLYPH_FONT_TOOL=$(CURDIR)/build-web/tools/glyph_font_tool \
+	  -DGORMELAX_WEB_TITLE_MUSIC=$(CURDIR)/build-web/tools/data/METALSYN.MOD \
+	  -DGORMELAX_LIBXMP_SOURCE=$(CURDIR)/build-web/libxmp-source/libxmp \
+	  -DGORMELAX_WEB_PAGE_DIR=$(CURDIR)/build-web/page >/dev/null
+	@$(EMSCRIPTEN_ENV) cmake --build build-web/wasm
+
+# Prints the address to open; PORT=8000 make serve for a port of your choosing.
+serve: web
+	@cd build-web/page && python3 -u -m http.server --bind 127.0.0.1 $${PORT:-0}
+
+# The page in Debian's Chromium, driven by playwright-core.
+web-test: web
+	@cd $(WEB_PAGE_TESTS) && node --test page_test.mjs
+
+# The page's time to its prompt and its CPU at the idle menu, beside an empty page's.
+web-bench: web
+	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs
+
 clean:
-	rm -rf build build-test build-bench build-fuzz build-package
+	rm -rf build build-test build-bench build-fuzz build-package build-web

@@ -3,13 +3,21 @@
 # As root it installs what is missing with apt-get; otherwise it prints the one command to run.
 set -eu
 
+# What building and playing need ("play"), and what the tests add ("test", the default): the
+# fuzzers' clang, tmux, the package's checks, Xvfb for the window, emscripten, Chromium and
+# Node for the web page.
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
-libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
-clang libclang-rt-14-dev tmux locales
+libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev zlib1g-dev
+xfonts-terminus locales"
+if [ "${1:-test}" != play ]; then
+  packages="$packages
+clang libclang-rt-14-dev tmux
 groff-base man-db desktop-file-utils appstream
 dpkg-dev lintian debootstrap
-xfonts-terminus xvfb xdotool zlib1g-dev"
+xvfb xdotool
+emscripten chromium nodejs"
+fi
 
 missing=""
 for p in $packages; do
@@ -17,9 +25,12 @@ for p in $packages; do
     missing="$missing $p"
   fi
 done
-[ -z "$missing" ] && exit 0
+# Debian's npm, unless the machine's Node brings its own.
+[ "${1:-test}" = play ] || command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
-if [ "$(id -u)" -eq 0 ]; then
+if [ -z "$missing" ]; then
+  :
+elif [ "$(id -u)" -eq 0 ]; then
   echo "bootstrap: installing$missing" >&2
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq >/dev/null
@@ -29,4 +40,12 @@ else
   echo "GORMELAX needs some Debian packages. Run this once, then try again:" >&2
   echo "  sudo apt-get install -y$missing" >&2
   exit 1
+fi
+
+[ "${1:-test}" = play ] && exit 0
+# The page tests' npm packages, as their lock file pins them.
+tests=$(dirname "$0")/../src/host/web/tests
+if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
+   [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
+  (cd "$tests" && npm ci --no-audit --no-fund --silent)
 fi

@@ -1,6 +1,6 @@
 # Fails when a file includes a header from a layer it must not know.
 #   console/        nothing of the game and no host
-#   state/ frontend/ play/ config/   no host (main.cpp and tests excepted)
+#   state/ frontend/ play/ config/   no host (main.cpp, web_main.cpp and tests excepted)
 #   host/           nothing of the game
 file(GLOB_RECURSE files "${SRC}/*.h" "${SRC}/*.cpp")
 set(bad "")
@@ -16,7 +16,7 @@ foreach(f IN LISTS files)
       set(forbidden "state|frontend|play|config|host")
     endif()
   elseif(layer MATCHES "^(state|frontend|play|config)$")
-    if(NOT rel MATCHES "(_test|_bench)\\.cpp$" AND NOT rel STREQUAL "frontend/main.cpp")
+    if(NOT rel MATCHES "(_test|_bench)\\.cpp$" AND NOT rel MATCHES "^frontend/(web_)?main\\.cpp$")
       set(forbidden "host")
     endif()
   elseif(layer STREQUAL "host")

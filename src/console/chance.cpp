@@ -1,8 +1,8 @@
 // The time of day and the random generator, bit for bit as the game's draws depend on them.
-#include <bit>
 #include <cstring>
 
 #include "console/console.h"
+#include "console/portable_numbers.h"
 
 namespace gormelax {
 
@@ -16,7 +16,7 @@ float Console::Clock() {
 // Bits 8-23 of the seed become the XOR of the top two 16-bit words of the value's binary64
 // pattern; bits 0-7 stay.
 void Console::Reseed(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = DoubleBits(value);
   const std::uint32_t w2 = (bits >> 32) & 0xFFFF;
   const std::uint32_t w3 = (bits >> 48) & 0xFFFF;
   seed_ = (seed_ & 0xFF) | ((w2 ^ w3) << 8);

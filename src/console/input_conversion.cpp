@@ -1,9 +1,9 @@
 #include "console/input_conversion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
+
+#include "console/portable_numbers.h"
 
 namespace gormelax {
 namespace {
@@ -84,11 +84,9 @@ NumberField WholeNumber(Scanner& in) {
     if (!octal.empty()) hex = OctalAsHex(octal);
   }
   if (hex.empty() || !OnlyBlanks(in.Rest())) return kRedo;
-  float value = 0;
-  const auto [end, ec] =
-      std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
-  if (ec == std::errc::result_out_of_range) return kOverflow;
-  return Number(value);
+  const ParsedFloat parsed = ParseHex(hex);
+  if (parsed.out_of_range) return kOverflow;
+  return Number(parsed.value);
 }
 
 // The power of ten of a decimal number's leading digit, roughly: positive means at least 1.
@@ -121,9 +119,9 @@ NumberField DecimalNumber(Scanner& in) {
     text += std::string("e") + (negative_exponent ? "-" : "") + std::string(exponent_digits);
   }
   if (!OnlyBlanks(in.Rest())) return kRedo;
-  float value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) {
+  const ParsedFloat parsed = ParseDecimal(text);
+  float value = parsed.value;
+  if (parsed.out_of_range) {
     // Too large is an overflow; too small to tell from zero is zero.
     if (Magnitude(whole, fraction, exponent_digits, negative_exponent) > 0) return kOverflow;
     value = 0;

@@ -1,7 +1,6 @@
 #include "console/number_format.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/portable_numbers.h"
 
 namespace gormelax {
 namespace {
@@ -23,12 +23,10 @@ struct Decimal {
 // The value rounded to seven significant digits, a remainder of half a unit or more rounding
 // away from zero.
 Decimal RoundToSeven(float magnitude) {
-  // A float's exact decimal expansion has fewer than 120 significant digits, and to_chars
-  // prints exact expansions, so these digits are a truncation, never a rounding.
+  // A float's exact decimal expansion has fewer than 120 significant digits, and both
+  // to_chars and printf print exact expansions, so these digits are a truncation, never a rounding.
   char text[160];
-  *std::to_chars(text, text + sizeof text - 1, static_cast<double>(magnitude),
-                 std::chars_format::scientific, 119)
-       .ptr = '\0';
+  WriteScientific(static_cast<double>(magnitude), 119, text, sizeof text);
   std::string digits;
   digits.push_back(text[0]);
   digits.append(text + 2, kSignificant);  // skip the point; one digit more than kept

@@ -1,0 +1,222 @@
+// The page around the game: the canvas and its scale, the keys typed on it, Web Audio, and
+// the note when the program has ended. The web host reaches these through web_library.js.
+(function () {
+  var kPictureWidth = 720;
+  var kPictureHeight = 400;
+  var kShownHeight = 540;  // 4:3, as a PC monitor showed 720 x 400
+  var kSpeakerLatencyS = 0.03;
+
+  var canvas = document.getElementById('screen');
+  var context = canvas.getContext('2d', {alpha: false});
+  var image = context.createImageData(kPictureWidth, kPictureHeight);
+  var audio = null;
+  var speakerOffsetS = null;  // audio time minus host time, fixed for a run of notes
+  var speakerNodes = [];
+  var musicNodes = [];
+  var musicUntil = 0;
+
+  var page = {
+    keys: [],
+    wake: null,
+    memory: null,
+    audioLog: [],
+    musicPieces: 0,
+    endedWith: null,
+    shownAtMs: null,
+  };
+  Module.page = page;
+
+  // The largest whole scale of 720 x 540 in device pixels that fits; below 1, the fit.
+  function Fit() {
+    var ratio = window.devicePixelRatio || 1;
+    var room = canvas.parentElement.getBoundingClientRect();
+    var across = room.width * ratio / kPictureWidth;
+    var down = (window.innerHeight - room.top - 8) * ratio / kShownHeight;
+    var scale = Math.min(across, down);
+    if (scale >= 1) scale = Math.floor(scale);
+    canvas.style.width = (kPictureWidth * scale / ratio) + 'px';
+    canvas.style.height = (kShownHeight * scale / ratio) + 'px';
+  }
+  window.addEventListener('resize', Fit);
+  Fit();
+
+  page.show = function (pixels, x, y, width, height) {
+    image.data.set(pixels);
+    context.putImageData(image, 0, 0, x, y, width, height);
+    page.shownAtMs = performance.now();
+  };
+
+  // While the canvas has the focus every key is the game's, as on a PC, so that arrows, SPACE,
+  // Backspace, Tab and the F-keys neither scroll nor navigate; the modifiers alone and the
+  // system key stay the browser's.
+  var kModifierCodes = /^(Shift|Control|Alt|Meta|OS|CapsLock|NumLock|ScrollLock|Fn)/;
+  function IsGameKey(e) {
+    return !e.metaKey && !kModifierCodes.test(e.code);
+  }
+
+  canvas.addEventListener('keydown', function (e) {
+    if (!IsGameKey(e)) return;
+    e.preventDefault();
+    UnlockAudio();
+    var character = [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
+    var modifiers = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
+        (e.getModifierState('NumLock') ? 8 : 0);
+    page.keys.push({code: e.code, character: character, modifiers: modifiers});
+    if (page.wake) page.wake();
+  });
+  canvas.addEventListener('mousedown', function () { canvas.focus(); });
+  canvas.focus();
+
+  // Browsers hold sound back until the player does something: the first key press.
+  function UnlockAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    if (!audio) audio = new Context();
+    if (audio.state === 'suspended') audio.resume();
+    RestWhenSilent();
+  }
+
+  // A running AudioContext costs the browser a few percent of a core even in silence: it is
+  // held while nothing is to play, and woken by the next sound.
+  var kRestAfterMs = 2000;
+  var restTimer = null;
+  function Wake() {
+    clearTimeout(restTimer);
+    restTimer = null;
+    if (audio.state === 'suspended') audio.resume();
+  }
+  function RestWhenSilent() {
+    if (speakerNodes.length > 0 || musicNodes.length > 0 || restTimer) return;
+    restTimer = setTimeout(function () {
+      restTimer = null;
+      if (speakerNodes.length === 0 && musicNodes.length === 0) audio.suspend();
+    }, kRestAfterMs);
+  }
+
+  page.audioRate = function () {
+    return audio ? audio.sampleRate : 0;
+  };
+
+  page.note = function (frequency, startMs, lengthMs, nowMs) {
+    if (!audio) return;
+    Wake();
+    // Host time to audio time: fixed for a run of notes, so that their lengths and gaps are
+    // kept; a note the audio clock has already passed moves the rest later.
+    var now = audio.currentTime;
+    var start = startMs / 1000;
+    if (speakerOffsetS === null || speakerNodes.length === 0) {
+      speakerOffsetS = now + kSpeakerLatencyS - nowMs / 1000;
+    }
+    if (start + speakerOffsetS < now) speakerOffsetS = now + kSpeakerLatencyS - start;
+    var from = start + speakerOffsetS;
+    var to = from + lengthMs / 1000;
+    var oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequency;
+    var gain = audio.createGain();
+    gain.gain.value = 0.15;
+    oscillator.connect(gain).connect(audio.destination);
+    oscillator.start(from);
+    oscillator.stop(to);
+    speakerNodes.push(oscillator);
+    oscillator.onended = function () {
+      speakerNodes.splice(speakerNodes.indexOf(oscillator), 1);
+      RestWhenSilent();
+    };
+    page.audioLog.push({type: oscillator.type, frequency: oscillator.frequency.value,
+                        start: from, stop: to});
+  };
+
+  page.silence = function () {
+    speakerNodes.forEach(function (node) { node.stop(); });
+    speakerNodes = [];
+    speakerOffsetS = null;
+    if (audio) RestWhenSilent();
+  };
+
+  page.queueMusic = function (samples, frames, rate) {
+    if (!audio) return 0;
+    Wake();
+    var buffer = audio.createBuffer(2, frames, rate);
+    var left = buffer.getChannelData(0);
+    var right = buffer.getChannelData(1);
+    for (var i = 0; i < frames; ++i) {
+      left[i] = samples[2 * i] / 32768;
+      right[i] = samples[2 * i + 1] / 32768;
+    }
+    var source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(audio.destination);
+    musicUntil = Math.max(musicUntil, audio.currentTime + 0.05);
+    source.start(musicUntil);
+    page.musicPieces += 1;
+    musicUntil += frames / rate;
+    musicNodes.push(source);
+    source.onended = function () {
+      musicNodes.splice(musicNodes.indexOf(source), 1);
+      RestWhenSilent();
+    };
+    return page.musicAheadMs();
+  };
+
+  page.musicAheadMs = function () {
+    return audio ? Math.max(0, (musicUntil - audio.currentTime) * 1000) : 0;
+  };
+
+  page.stopMusic = function () {
+    musicNodes.forEach(function (node) { node.stop(); });
+    musicNodes = [];
+    musicUntil = 0;
+    if (audio) RestWhenSilent();
+  };
+
+  // code is the program's exit status, or 'error' when a fault of its own stopped it.
+  page.ended = function (code) {
+    page.endedWith = code;
+    document.getElementById('ended-note').textContent =
+        code === 'error' ? 'The game has stopped with an error.' :
+        code === 0 ? 'The game has ended.' : 'The game has ended (exit status ' + code + ').';
+    document.getElementById('ended').hidden = false;
+    document.getElementById('again').focus();
+  };
+  Module.onAbort = function () { page.ended('error'); };
+  document.getElementById('again').addEventListener('click', function () {
+    location.reload();
+  });
+
+  // For the page's tests: the grid as text and attributes, the cursor, the glyphs.
+  window.gormelax = {
+    ready: function () { return page.memory !== null; },
+    grid: function () {
+      var m = page.memory;
+      var rows = [];
+      var attributes = [];
+      for (var r = 0; r < 25; ++r) {
+        var text = '';
+        var row = [];
+        for (var c = 0; c < 80; ++c) {
+          var at = m.grid + 2 * (r * 80 + c);
+          text += String.fromCharCode(HEAPU8[at]);
+          row.push(HEAPU8[at + 1]);
+        }
+        rows.push(text);
+        attributes.push(row);
+      }
+      return {rows: rows, attributes: attributes};
+    },
+    cursor: function () {
+      var at = page.memory.cursor >> 2;
+      return {row: HEAP32[at], column: HEAP32[at + 1], visible: HEAPU8[page.memory.cursor + 8] !== 0};
+    },
+    glyph: function (code) {
+      return Array.from(HEAPU8.subarray(page.memory.glyphs + 16 * code,
+                                        page.memory.glyphs + 16 * code + 16));
+    },
+    audioLog: function () { return page.audioLog; },
+    // Pieces of music queued so far, and how many are still to play or playing.
+    music: function () { return {queued: page.musicPieces, playing: musicNodes.length}; },
+    endedWith: function () { return page.endedWith; },
+    // When the picture last changed, in ms since the page was asked for.
+    shownAtMs: function () { return page.shownAtMs; },
+  };
+})();

@@ -1,0 +1,22 @@
+// The page's functions (web_library.js) that the web host calls.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Sleeps up to ms, less when a key comes (Asyncify).
+void gormelax_wait(int ms);
+int gormelax_take_key(char* code, int code_size, int* character, int* modifiers);
+// The 720 x 400 picture, of which the area given changed.
+void gormelax_show_picture(const void* pixels, int x, int y, int width, int height);
+void gormelax_publish(const void* grid, const void* cursor, const void* glyphs);
+int gormelax_audio_rate();
+void gormelax_play_note(int frequency_hz, double start_ms, double length_ms, double now_ms);
+void gormelax_silence();
+double gormelax_queue_music(const std::int16_t* samples, int frames, int rate_hz);
+double gormelax_music_ahead_ms();
+void gormelax_stop_music();
+// Fetches a file served beside the page into the file system (Asyncify); 1 when it came.
+int gormelax_fetch_music(const char* name);
+void gormelax_program_ended(int exit_code);
+}
