@@ -236,10 +236,15 @@ void WindowHost::Pump(std::int64_t timeout_us) {
   if (presented_) {
     if (const auto next = picture_.NextChangeUs(now)) wait_us = std::min(wait_us, *next - now);
   }
+  // A silent speaker lets go of the sound card on time, so no audio thread runs at a menu.
+  if (const auto close = speaker_.idle_close_at_us()) {
+    wait_us = std::min(wait_us, *close - Speaker::NowUs());
+  }
   SDL_Event event;
   const int wait_ms = wait_us > 0 ? static_cast<int>((wait_us + 999) / 1000) : 0;
   if (wait_ms > 0 && sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
   while (sdl_->PollEvent(&event) == 1) Handle(event);
+  speaker_.CloseIfIdle(Speaker::NowUs());
   if (presented_) Draw();
 }
 
@@ -338,16 +343,27 @@ void WindowHost::PollVirtual(KeyBuffer& keys) {
 // Cut short only by a break that comes during the sleep; one already waiting is the
 // caller's to take.
 void WindowHost::SleepUntilUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, false);
+}
+
+void WindowHost::SleepUntilKeyOrUs(std::int64_t deadline_us) {
+  Sleep(deadline_us, true);
+}
+
+// Cut short by a break that comes during the sleep and, when asked, by any key.
+void WindowHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
   idle_polls_ = 0;
   const int breaks_before = breaks_;
   if (options_.virtual_time) {
     Pump(0);
     CheckClosed();
-    if (breaks_ == breaks_before) virtual_now_us_ = std::max(virtual_now_us_, deadline_us);
+    const bool woken = breaks_ != breaks_before || (wake_on_key && !keys_.empty());
+    if (!woken) virtual_now_us_ = std::max(virtual_now_us_, deadline_us);
     if (presented_) Draw();
     return;
   }
   for (std::int64_t now = NowUs(); breaks_ == breaks_before && now < deadline_us; now = NowUs()) {
+    if (wake_on_key && !keys_.empty()) return;
     Pump(deadline_us - now);
     CheckClosed();
   }

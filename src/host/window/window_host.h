@@ -57,6 +57,7 @@ class WindowHost : public Host {
 
   std::int64_t NowUs() override;
   void SleepUntilUs(std::int64_t deadline_us) override;
+  void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
@@ -88,6 +89,7 @@ class WindowHost : public Host {
   void Deliver(KeyBuffer& keys);
   void ToCommand(const std::string& bytes);
   void Pump(std::int64_t timeout_us);
+  void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void Handle(const SDL_Event& event);
   void Draw();
   void Render();

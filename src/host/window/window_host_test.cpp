@@ -119,6 +119,26 @@ TEST_F(WindowHostTest, ClosingTheWindowEndsTheProgramAsItsOwnEndDoes) {
   }
 }
 
+// The round's wait at the end of a beat: a key typed in the window ends it, and waits for the
+// poll; a plain sleep lets the key wait to its deadline.
+TEST_F(WindowHostTest, AKeyCutsOnlyTheSleepThatWakesOnKeys) {
+  testing::Press(SDL_SCANCODE_6, SDLK_6, KMOD_NONE, "6");
+  std::int64_t start = host.NowUs();
+  host.SleepUntilKeyOrUs(start + 20000000);
+  EXPECT_LT(host.NowUs() - start, 10000000);
+  KeyBuffer keys;
+  host.PollKeys(keys);
+  EXPECT_EQ(keys, KeyBuffer{"6"});
+
+  testing::Press(SDL_SCANCODE_4, SDLK_4, KMOD_NONE, "4");
+  start = host.NowUs();
+  host.SleepUntilUs(start + 200000);
+  EXPECT_GE(host.NowUs() - start, 200000);
+  KeyBuffer later;
+  host.PollKeys(later);
+  EXPECT_EQ(later, KeyBuffer{"4"});
+}
+
 TEST(WindowHostFourByThree, StretchesThePictureToAPcMonitorsShape) {
   WindowHost host(testing::TestWindow(/*square_pixels=*/false));
   Grid grid{};
