@@ -47,5 +47,5 @@ fi
 tests=$(dirname "$0")/../src/host/web/tests
 if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
    [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
-  (cd "$tests" && npm ci --no-audit --no-fund --silent)
+  (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
 fi
