@@ -47,5 +47,8 @@ fi
 tests=$(dirname "$0")/../src/host/web/tests
 if [ ! -f "$tests/node_modules/.package-lock.json" ] ||
    [ "$tests/package-lock.json" -nt "$tests/node_modules/.package-lock.json" ]; then
-  (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error)
+  # Without the npm registry (or a certificate it is trusted by) only the page's browser
+  # tests go: they say so when they are skipped.
+  (cd "$tests" && npm ci --no-audit --no-fund --loglevel=error) ||
+    echo "bootstrap: npm could not install the page tests' packages; they will be skipped" >&2
 fi
