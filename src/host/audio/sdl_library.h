@@ -4,8 +4,20 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace gormelax {
+
+// The shared library itself, opened once for the speaker and the window alike; null when it
+// is not installed.
+void* OpenSdl();
+
+// One of its functions, by name; false when it has none such.
+template <typename Function>
+bool FindSdlFunction(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
 
 struct SdlLibrary {
   decltype(&SDL_SetHint) SetHint;

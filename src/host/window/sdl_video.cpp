@@ -1,22 +1,15 @@
 #include "host/window/sdl_video.h"
 
-#include <dlfcn.h>
+#include "host/audio/sdl_library.h"
 
 namespace gormelax {
 namespace {
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 const SdlVideo* Load() {
-  // The same library the speaker loads; loading it twice maps it once.
-  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenSdl();  // the same library the speaker loads
   if (library == nullptr) return nullptr;
   static SdlVideo sdl;
-#define GORMELAX_FIND(name) Find(library, "SDL_" #name, sdl.name)
+#define GORMELAX_FIND(name) FindSdlFunction(library, "SDL_" #name, sdl.name)
   const bool found =
       GORMELAX_FIND(SetHint) && GORMELAX_FIND(GetError) && GORMELAX_FIND(LogSetOutputFunction) &&
       GORMELAX_FIND(InitSubSystem) && GORMELAX_FIND(QuitSubSystem) &&
