@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/terminal/emulated_terminal.h"
+#include "host/testing/game_in_pty.h"
 
 namespace gormelax {
 namespace {
@@ -39,72 +39,20 @@ const Step kToMenu[] = {
 const Step kRestIntoRound[] = {{"5", "System Configuration"}, {"b", "Lives:"}};
 const char* const kBuzz = "x";  // no choice of the game menu
 
-class Game {
+// The program in a pseudo-terminal, walked through steps; and what its memory is made of.
+class Game : public testing::GameInPty {
  public:
-  // audio_driver: SDL_AUDIODRIVER for the game, or null for SDL's own choice.
-  Game(const std::string& binary, const char* audio_driver) {
-    winsize size{25, 80, 0, 0};
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      setenv("TERM", "xterm-256color", 1);
-      unsetenv("COLORTERM");
-      setenv("XDG_STATE_HOME", "/tmp", 1);
-      if (audio_driver)
-        setenv("SDL_AUDIODRIVER", audio_driver, 1);
-      else
-        unsetenv("SDL_AUDIODRIVER");
-      execl(binary.c_str(), "gormelax", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~Game() {
-    if (pid_ > 0) kill(pid_, SIGKILL), waitpid(pid_, nullptr, 0);
-    close(master_);
-  }
-  void Pump(std::chrono::milliseconds span) {
-    for (auto end = Clock::now() + span; Clock::now() < end;) {
-      pollfd p{master_, POLLIN, 0};
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
-      if (poll(&p, 1, static_cast<int>(std::max<long>(1, left.count()))) <= 0) continue;
-      char buffer[8192];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) return;
-      screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-    }
-  }
-  void Type(const std::string& key) { (void)!write(master_, key.data(), key.size()); }
+  using GameInPty::GameInPty;
   template <std::size_t N>
   bool Reach(const Step (&steps)[N]) {
     for (const Step& step : steps) {
       Type(step.key);
-      bool there = false;
-      for (auto end = Clock::now() + 20s; !there && Clock::now() < end;) {
-        Pump(50ms);
-        there = Shows(step.shows);
-      }
-      if (!there) {
+      if (!WaitFor(step.shows)) {
         std::fprintf(stderr, "never reached \"%s\"\n", step.shows);
         return false;
       }
     }
     return true;
-  }
-  // CPU time of all the program's threads so far, from the scheduler's own count.
-  std::int64_t CpuNs() const {
-    std::int64_t total = 0;
-    for (const auto& task : std::filesystem::directory_iterator(Proc() + "/task")) {
-      std::ifstream stat(task.path() / "schedstat");
-      std::int64_t ns = 0;
-      if (stat >> ns) total += ns;
-    }
-    return total;
-  }
-  long Status(const std::string& field) const {
-    std::ifstream status(Proc() + "/status");
-    for (std::string line; std::getline(status, line);) {
-      if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
-    }
-    return -1;
   }
   // Resident KiB by what is mapped (a file's name, or [heap], [stack], [anon]).
   std::map<std::string, long> ResidentByMapping() const {
@@ -125,20 +73,6 @@ class Game {
     }
     return kib;
   }
-
- private:
-  std::string Proc() const { return "/proc/" + std::to_string(pid_); }
-  bool Shows(const char* text) const {
-    for (int row = 1; row <= 25; ++row) {
-      std::string line;
-      for (int column = 1; column <= 80; ++column) AppendUtf8(line, screen_.At(row, column).glyph);
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-  int master_ = -1;
-  pid_t pid_ = -1;
-  EmulatedTerminal screen_{25, 80};
 };
 
 struct Build {
