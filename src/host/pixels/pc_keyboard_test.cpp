@@ -12,7 +12,8 @@ std::string Ext(int scan) {
 TEST(PcKeyboard, KeysBecomeTheConsolesKeys) {
   using K = KeyAction::Kind;
   const Modifiers none, shift{.shift = true}, ctrl{.ctrl = true}, alt{.alt = true},
-      num{.num_lock = true}, ctrl_alt{.ctrl = true, .alt = true};
+      num{.num_lock = true}, ctrl_alt{.ctrl = true, .alt = true},
+      alt_shift{.shift = true, .alt = true};
   const struct {
     const char* name;
     PcKey key;
@@ -62,6 +63,8 @@ TEST(PcKeyboard, KeysBecomeTheConsolesKeys) {
       {"Alt+Home", PcKey::kHome, alt, {K::kKey, Ext(151)}},
       {"Alt+Delete", PcKey::kDelete, alt, {K::kKey, Ext(163)}},
       {"Ctrl+Insert", PcKey::kInsert, ctrl, {K::kKey, Ext(146)}},
+      {"Ctrl+Alt+Left is Ctrl+Left", PcKey::kLeft, ctrl_alt, {K::kKey, Ext(115)}},
+      {"Alt+Shift+F1 is Alt+F1", PcKey::kF1, alt_shift, {K::kKey, Ext(104)}},
       {"Ctrl+C breaks", PcKey::kC, ctrl, {K::kBreak, ""}},
       {"Ctrl+Break breaks", PcKey::kPause, ctrl, {K::kBreak, ""}},
       {"Pause alone is nothing", PcKey::kPause, none, {K::kText, ""}},
