@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "console/cp437.h"
@@ -57,11 +58,11 @@ std::string Across(int style, bool vertical_arm) {
 }
 
 TEST(BoxGlyphs, EveryLineGlyphHasTheFourArmsItsNameGives) {
-  int codes = 0;
+  std::set<int> codes;
   for (const Arms& g : kLineGlyphs) {
     const std::uint8_t code = CodeOf(g.name);
     ASSERT_TRUE(IsBoxGlyph(code)) << g.name;
-    ++codes;
+    codes.insert(code);
     // Rows 0-4 and 11-15, columns 0 and 7-8 lie outside every line of the other direction:
     // only the arm itself is there.
     for (int y : {0, 4}) EXPECT_EQ(Row(code, y), Across(g.up, true)) << g.name << " up, row " << y;
@@ -73,7 +74,10 @@ TEST(BoxGlyphs, EveryLineGlyphHasTheFourArmsItsNameGives) {
       EXPECT_EQ(Column(code, x), Across(g.right, false)) << g.name << " right, column " << x;
     }
   }
-  EXPECT_EQ(codes, 0xDA - 0xB3 + 1) << "every code from 0xB3 to 0xDA";
+  // Every line glyph, 0xB3 to 0xDA, once.
+  EXPECT_EQ(codes.size(), 0xDAu - 0xB3u + 1);
+  EXPECT_EQ(*codes.begin(), 0xB3);
+  EXPECT_EQ(*codes.rbegin(), 0xDA);
 }
 
 // The bend of a corner is solid: the pixel on the outside of the turn is lit, and nothing
