@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/pixels/pc_keyboard.h"
 
 namespace gormelax {
 namespace {
@@ -182,6 +183,40 @@ TEST(KeyDecoder, TableOfByteSequences) {
     EXPECT_EQ(Show(got), Show(c.want)) << c.name;
     EXPECT_FALSE(decoder.TakeBreak()) << c.name;
     for (const std::string& key : got) EXPECT_TRUE(IsValidKey(key)) << c.name;
+  }
+}
+
+// A key pressed with any modifiers is the same key in the terminal as in the window and the
+// page: xterm's form of it decodes to what the PC keyboard table gives.
+TEST(KeyDecoder, EveryKeyAndModifierIsTheWindowsKeyToo) {
+  using pixels::PcKey;
+  const struct {
+    const char* name;
+    PcKey key;
+    std::string number;  // before the modifier: "1" for the letter forms
+    char final_byte;
+  } keys[] = {
+      {"Up", PcKey::kUp, "1", 'A'},          {"Down", PcKey::kDown, "1", 'B'},
+      {"Right", PcKey::kRight, "1", 'C'},    {"Left", PcKey::kLeft, "1", 'D'},
+      {"Home", PcKey::kHome, "1", 'H'},      {"End", PcKey::kEnd, "1", 'F'},
+      {"Insert", PcKey::kInsert, "2", '~'},  {"Delete", PcKey::kDelete, "3", '~'},
+      {"Page Up", PcKey::kPageUp, "5", '~'}, {"Page Down", PcKey::kPageDown, "6", '~'},
+      {"F1", PcKey::kF1, "1", 'P'},          {"F4", PcKey::kF4, "1", 'S'},
+      {"F5", PcKey::kF5, "15", '~'},         {"F6", PcKey::kF6, "17", '~'},
+      {"F10", PcKey::kF10, "21", '~'},       {"F11", PcKey::kF11, "23", '~'},
+      {"F12", PcKey::kF12, "24", '~'},
+  };
+  for (const auto& k : keys) {
+    for (int modifier = 2; modifier <= 8; ++modifier) {
+      const int bits = modifier - 1;  // shift 1, alt 2, ctrl 4
+      const pixels::Modifiers m{
+          .shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & 2) != 0};
+      KeyDecoder decoder;
+      const auto got =
+          Decode(decoder, {kEsc + "[" + k.number + ";" + std::to_string(modifier) + k.final_byte});
+      EXPECT_EQ(Show(got), Show({pixels::ActionOfKey(k.key, m).key}))
+          << k.name << " with xterm's modifier " << modifier;
+    }
   }
 }
 
