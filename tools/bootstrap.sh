@@ -5,14 +5,14 @@ set -eu
 
 # What building and playing need ("play"), and what the tests add ("test", the default): the
 # fuzzers' clang, tmux, the package's checks, Xvfb for the window, emscripten, Chromium and
-# Node for the web page.
+# Node for the web page, and ncurses-term for the terminal descriptions beyond the common ones.
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
 xfonts-terminus locales"
 if [ "${1:-test}" != play ]; then
   packages="$packages
-clang libclang-rt-14-dev tmux
+clang libclang-rt-14-dev tmux ncurses-term
 groff-base man-db desktop-file-utils appstream
 dpkg-dev lintian debootstrap
 xvfb xdotool

@@ -159,7 +159,13 @@ struct Ran {
   bool modes_kept = false;  // the terminal's settings afterwards are the ones before
 };
 
-enum class Where { kNoTerminal, kTerminal, kFullDisk };
+enum class Where {
+  kNoTerminal,
+  kTerminal,
+  kFullDisk,
+  kOutputToFile,   // gormelax >file: input from the terminal, output (and errors) elsewhere
+  kInputFromFile,  // gormelax <file: output to the terminal, errors elsewhere
+};
 
 bool SameModes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -205,8 +211,10 @@ Ran RunGame(const std::vector<std::string>& arguments, Where where,
   if (pid == 0) {
     ::setsid();
     ::ioctl(slave, TIOCSCTTY, 0);
-    const int in = where == Where::kTerminal ? slave : ::open("/dev/null", O_RDONLY);
-    const int to = where == Where::kTerminal   ? slave
+    const bool in_tty = where == Where::kTerminal || where == Where::kOutputToFile;
+    const bool out_tty = where == Where::kTerminal || where == Where::kInputFromFile;
+    const int in = in_tty ? slave : ::open("/dev/null", O_RDONLY);
+    const int to = out_tty                     ? slave
                    : where == Where::kFullDisk ? ::open("/dev/full", O_WRONLY)
                                                : out[1];
     ::dup2(in, 0);
@@ -296,6 +304,22 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
       {"no terminal but Wayland", kNone, {}, {"WAYLAND_DISPLAY=gormelax-none"}, kNoWindow, 1},
       {"the window asked for on a terminal", kTty, {"--window"}, {}, kNoWindow, 1},
       {"square pixels on a terminal", kTty, {"--square-pixels"}, {}, kNoWindow, 1},
+      // Input or output redirected leaves no terminal to play in: on a desktop the window.
+      {"output to a file on a desktop", Where::kOutputToFile, {}, {"DISPLAY=:9371"}, kNoWindow, 1},
+      {"output to a file on Wayland",
+       Where::kOutputToFile,
+       {},
+       {"WAYLAND_DISPLAY=gormelax-none"},
+       kNoWindow,
+       1},
+      {"input from a file on a desktop",
+       Where::kInputFromFile,
+       {},
+       {"DISPLAY=:9371"},
+       kNoWindow,
+       1},
+      {"output to a file, no display", Where::kOutputToFile, {}, {}, kNoTerminal, 1},
+      {"input from a file, no display", Where::kInputFromFile, {}, {}, kNoTerminal, 1},
   };
   const std::filesystem::path state = std::filesystem::temp_directory_path() /
                                       ("gormelax-command-line-" + std::to_string(::getpid()));

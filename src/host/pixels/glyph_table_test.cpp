@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -66,6 +67,78 @@ TEST(GlyphTable, TheNinthColumnRepeatsTheEighthOnlyForLinesAndBlocks) {
       lit = lit || CellPixel(c.code, 8, y);
     }
     EXPECT_EQ(lit, c.ninth_lit) << c.name;
+  }
+}
+
+// The font's glyphs the right way round and up: a bit order or a row order read wrongly
+// from the font would mirror or upend every letter.
+struct Ink {
+  int top = kCellHeight, bottom = -1, left = kGlyphWidth, right = -1;
+};
+Ink InkBounds(std::uint8_t code) {
+  Ink ink;
+  for (int y = 0; y < kCellHeight; ++y) {
+    for (int x = 0; x < kGlyphWidth; ++x) {
+      if (!CellPixel(code, x, y)) continue;
+      ink = {std::min(ink.top, y), std::max(ink.bottom, y), std::min(ink.left, x),
+             std::max(ink.right, x)};
+    }
+  }
+  return ink;
+}
+bool RowLit(std::uint8_t code, int y, int from_x, int to_x) {
+  for (int x = from_x; x <= to_x; ++x) {
+    if (!CellPixel(code, x, y)) return false;
+  }
+  return true;
+}
+
+TEST(GlyphTable, TheLettersStandTheRightWayRound) {
+  const Ink l = InkBounds('L');
+  ASSERT_GE(l.bottom - l.top, 6) << "L is tall";
+  for (int y = l.top; y <= l.bottom; ++y) {
+    EXPECT_TRUE(CellPixel('L', l.left, y)) << "L's stem at the left, row " << y;
+  }
+  EXPECT_TRUE(RowLit('L', l.bottom, l.left, l.right)) << "L's foot along the bottom";
+  EXPECT_GE(l.right - l.left, 4) << "L's foot reaches right";
+  for (int y = l.top; y < l.bottom - 1; ++y) {
+    EXPECT_FALSE(CellPixel('L', l.right, y)) << "nothing at L's right above its foot, row " << y;
+  }
+
+  const Ink seven = InkBounds('7');
+  EXPECT_TRUE(RowLit('7', seven.top, seven.left, seven.right)) << "7's bar on top";
+  EXPECT_GE(seven.right - seven.left, 4) << "7's bar is wide";
+  EXPECT_TRUE(CellPixel('7', seven.right, seven.top + 1)) << "7's stroke leaves the bar's right";
+  for (int x = seven.left; x < seven.left + 2; ++x) {
+    EXPECT_FALSE(CellPixel('7', x, seven.top + 1)) << "7 is open at the left, column " << x;
+  }
+  for (int x = seven.right - 1; x <= seven.right; ++x) {
+    EXPECT_FALSE(CellPixel('7', x, seven.bottom)) << "7's foot is not at the right, column " << x;
+  }
+}
+
+// Glyphs that fill their cell to its last row, where the one under them starts: the inverse
+// bullet and circle, and the upper half of the integral, which the lower half continues.
+TEST(GlyphTable, CellFillingGlyphsKeepTheirBottomRow) {
+  const struct {
+    const char* name;
+    std::uint8_t code;
+    bool whole_row;  // the whole row lit, else some of it
+  } cases[] = {{"inverse bullet", 0x08, true},
+               {"inverse circle", 0x0A, true},
+               {"upper integral", 0xF4, false},
+               {"lower integral's top", 0xF5, false}};
+  for (const auto& c : cases) {
+    const int y = c.code == 0xF5 ? 0 : kCellHeight - 1;
+    const Ink ink = InkBounds(c.code);
+    EXPECT_EQ(c.code == 0xF5 ? ink.top : ink.bottom, y) << c.name;
+    if (c.whole_row) {
+      EXPECT_TRUE(RowLit(c.code, y, 0, kGlyphWidth - 1)) << c.name;
+    }
+  }
+  // The integral's halves meet in the same columns.
+  for (int x = 0; x < kGlyphWidth; ++x) {
+    EXPECT_EQ(CellPixel(0xF4, x, kCellHeight - 1), CellPixel(0xF5, x, 0)) << "column " << x;
   }
 }
 

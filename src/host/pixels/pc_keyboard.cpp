@@ -1,49 +1,16 @@
 #include "host/pixels/pc_keyboard.h"
 
 #include "console/cp437.h"
+#include "host/pixels/pc_scan_codes.h"
 
 namespace gormelax::pixels {
 namespace {
 
-// What the enhanced keyboard's BIOS gives for a key alone and with a modifier: the scan code
-// after byte 0.
-struct Scans {
-  int plain, shift, ctrl, alt;
-};
-constexpr Scans kNavigation[] = {
-    {72, 72, 141, 152},  // Up
-    {80, 80, 145, 160},  // Down
-    {75, 75, 115, 155},  // Left
-    {77, 77, 116, 157},  // Right
-    {71, 71, 119, 151},  // Home
-    {79, 79, 117, 159},  // End
-    {73, 73, 132, 153},  // Page Up
-    {81, 81, 118, 161},  // Page Down
-    {82, 82, 146, 162},  // Insert
-    {83, 83, 147, 163},  // Delete
-};
-constexpr Scans FunctionScans(int n) {
-  if (n == 11) return {133, 135, 137, 139};
-  if (n == 12) return {134, 136, 138, 140};
-  return {58 + n, 83 + n, 93 + n, 103 + n};
-}
-constexpr int kShiftTabScan = 15;
-// Alt with a letter or a digit: the scan codes run along the keyboard's rows.
-constexpr int kAltLetterScans[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
-                                     49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-constexpr int kAltDigitScans[10] = {129, 120, 121, 122, 123, 124, 125, 126, 127, 128};
-
-std::string Extended(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
 KeyAction Key(std::string key) {
   return {KeyAction::Kind::kKey, std::move(key)};
 }
 KeyAction Scan(const Scans& scans, const Modifiers& m) {
-  return Key(Extended(m.ctrl    ? scans.ctrl
-                      : m.alt   ? scans.alt
-                      : m.shift ? scans.shift
-                                : scans.plain));
+  return Key(ExtendedKey(scans.With(m.shift, m.ctrl, m.alt)));
 }
 
 int Index(PcKey key, PcKey first) {
@@ -56,9 +23,12 @@ bool Within(PcKey key, PcKey first, PcKey last) {
 }  // namespace
 
 KeyAction ActionOfKey(PcKey key, Modifiers m) {
-  if (Within(key, PcKey::kUp, PcKey::kDelete)) return Scan(kNavigation[Index(key, PcKey::kUp)], m);
-  if (Within(key, PcKey::kF1, PcKey::kF12))
-    return Scan(FunctionScans(Index(key, PcKey::kF1) + 1), m);
+  if (Within(key, PcKey::kUp, PcKey::kDelete)) {
+    return Scan(ScansOf(static_cast<EditingKey>(Index(key, PcKey::kUp))), m);
+  }
+  if (Within(key, PcKey::kF1, PcKey::kF12)) {
+    return Scan(FunctionKeyScans(Index(key, PcKey::kF1) + 1), m);
+  }
   if (Within(key, PcKey::kKeypad0, PcKey::kKeypad9)) {
     return Key(std::string(1, static_cast<char>('0' + Index(key, PcKey::kKeypad0))));
   }
@@ -66,18 +36,19 @@ KeyAction ActionOfKey(PcKey key, Modifiers m) {
     const int letter = Index(key, PcKey::kA);
     if (m.ctrl && key == PcKey::kC) return {KeyAction::Kind::kBreak, {}};
     if (m.ctrl) return Key(std::string(1, static_cast<char>(letter + 1)));
-    if (m.alt) return Key(Extended(kAltLetterScans[letter]));
+    if (m.alt) return Key(ExtendedKey(*AltScan(static_cast<char>('a' + letter))));
     return {};
   }
   if (Within(key, PcKey::kDigit0, PcKey::kDigit9)) {
-    if (m.alt && !m.ctrl) return Key(Extended(kAltDigitScans[Index(key, PcKey::kDigit0)]));
+    const char digit = static_cast<char>('0' + Index(key, PcKey::kDigit0));
+    if (m.alt && !m.ctrl) return Key(ExtendedKey(*AltScan(digit)));
     return {};
   }
   switch (key) {
     case PcKey::kEscape:
       return Key("\x1b");
     case PcKey::kTab:
-      return m.shift ? Key(Extended(kShiftTabScan)) : Key("\t");
+      return m.shift ? Key(ExtendedKey(kShiftTabScan)) : Key("\t");
     case PcKey::kBackspace:
       return Key("\b");
     case PcKey::kEnter:
@@ -85,7 +56,7 @@ KeyAction ActionOfKey(PcKey key, Modifiers m) {
       return Key("\r");
     case PcKey::kKeypadPeriod:
       // Delete without Num Lock, a full stop with it, as on the PC.
-      return m.num_lock ? Key(".") : Scan(kNavigation[Index(PcKey::kDelete, PcKey::kUp)], m);
+      return m.num_lock ? Key(".") : Scan(ScansOf(EditingKey::kDelete), m);
     case PcKey::kPause:
       if (m.ctrl) return {KeyAction::Kind::kBreak, {}};
       return {};

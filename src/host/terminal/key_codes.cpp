@@ -1,36 +1,24 @@
 #include "host/terminal/key_codes.h"
 
-#include <array>
-#include <bitset>
-#include <cstring>
 #include <vector>
+
+#include "host/pixels/pc_scan_codes.h"
 
 namespace gormelax {
 namespace {
 
-// A PC key and what the enhanced keyboard BIOS gives for it alone and with a modifier.
-struct PcKey {
-  int plain, shift, ctrl, alt;
-};
-constexpr PcKey kUp{72, 72, 141, 152}, kDown{80, 80, 145, 160}, kLeft{75, 75, 115, 155},
-    kRight{77, 77, 116, 157}, kHome{71, 71, 119, 151}, kEnd{79, 79, 117, 159},
-    kPageUp{73, 73, 132, 153}, kPageDown{81, 81, 118, 161}, kInsert{82, 82, 146, 162},
-    kDelete{83, 83, 147, 163};
-constexpr PcKey Function(int n) {
-  if (n == 11) return {133, 135, 137, 139};
-  if (n == 12) return {134, 136, 138, 140};
-  return {58 + n, 83 + n, 93 + n, 103 + n};
-}
-constexpr int kShiftTab = 15;
+using pixels::EditingKey;
+using pixels::ExtendedKey;
+using pixels::FunctionKeyScans;
+using pixels::Scans;
+using pixels::ScansOf;
 
 // xterm's modifier parameter is 1 plus the sum of shift 1, alt 2, ctrl 4 and meta 8.
 enum Modifier { kNone = 0, kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8 };
 
-int ScanFor(const PcKey& key, int modifiers) {
-  if (modifiers & kCtrl) return key.ctrl;
-  if (modifiers & (kAlt | kMeta)) return key.alt;
-  if (modifiers & kShift) return key.shift;
-  return key.plain;
+int ScanFor(const Scans& key, int modifiers) {
+  return key.With((modifiers & kShift) != 0, (modifiers & kCtrl) != 0,
+                  (modifiers & (kAlt | kMeta)) != 0);
 }
 
 // Parameters "1;5" as numbers; nothing when a byte other than a digit or ';' is among them
@@ -53,62 +41,62 @@ int ModifiersFrom(int parameter) {
   return parameter > 1 ? parameter - 1 : kNone;
 }
 
-const PcKey* LetterKey(char final_byte) {
+std::optional<Scans> LetterKey(char final_byte) {
   switch (final_byte) {
     case 'A':
-      return &kUp;
+      return ScansOf(EditingKey::kUp);
     case 'B':
-      return &kDown;
+      return ScansOf(EditingKey::kDown);
     case 'C':
-      return &kRight;
+      return ScansOf(EditingKey::kRight);
     case 'D':
-      return &kLeft;
+      return ScansOf(EditingKey::kLeft);
     case 'H':
-      return &kHome;
+      return ScansOf(EditingKey::kHome);
     case 'F':
-      return &kEnd;
+      return ScansOf(EditingKey::kEnd);
     default:
-      return nullptr;
+      return std::nullopt;
   }
 }
 
-std::optional<PcKey> LetterOrFunctionKey(char final_byte) {
-  if (const PcKey* key = LetterKey(final_byte)) return *key;
-  if (final_byte >= 'P' && final_byte <= 'S') return Function(final_byte - 'P' + 1);
+std::optional<Scans> LetterOrFunctionKey(char final_byte) {
+  if (const auto key = LetterKey(final_byte)) return key;
+  if (final_byte >= 'P' && final_byte <= 'S') return FunctionKeyScans(final_byte - 'P' + 1);
   return std::nullopt;
 }
 
-std::optional<PcKey> TildeKey(int number) {
+std::optional<Scans> TildeKey(int number) {
   switch (number) {
     case 1:
     case 7:
-      return kHome;
+      return ScansOf(EditingKey::kHome);
     case 2:
-      return kInsert;
+      return ScansOf(EditingKey::kInsert);
     case 3:
-      return kDelete;
+      return ScansOf(EditingKey::kDelete);
     case 4:
     case 8:
-      return kEnd;
+      return ScansOf(EditingKey::kEnd);
     case 5:
-      return kPageUp;
+      return ScansOf(EditingKey::kPageUp);
     case 6:
-      return kPageDown;
+      return ScansOf(EditingKey::kPageDown);
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-      return Function(number - 10);
+      return FunctionKeyScans(number - 10);
     case 17:
     case 18:
     case 19:
     case 20:
     case 21:
-      return Function(number - 11);
+      return FunctionKeyScans(number - 11);
     case 23:
     case 24:
-      return Function(number - 12);
+      return FunctionKeyScans(number - 12);
     default:
       return std::nullopt;
   }
@@ -126,12 +114,8 @@ std::optional<std::string> LetterForm(std::string_view params, char final_byte) 
 
 }  // namespace
 
-std::string ExtendedKey(int scan) {
-  return std::string(1, '\0') + static_cast<char>(scan);
-}
-
 std::optional<std::string> CsiKey(std::string_view params, char final_byte) {
-  if (final_byte == 'Z' && params.empty()) return ExtendedKey(kShiftTab);
+  if (final_byte == 'Z' && params.empty()) return ExtendedKey(pixels::kShiftTabScan);
   if (final_byte != '~' && final_byte != '$' && final_byte != '^' && final_byte != '@') {
     return LetterForm(params, final_byte);
   }
@@ -154,8 +138,9 @@ std::optional<std::string> Ss3Key(std::string_view params, char final_byte) {
     if (final_byte == 'X') return std::string("=");
     if (final_byte == 'M') return std::string("\r");
     if (final_byte >= 'a' && final_byte <= 'd') {
-      constexpr const PcKey* kArrows[] = {&kUp, &kDown, &kRight, &kLeft};
-      return ExtendedKey(kArrows[final_byte - 'a']->ctrl);
+      constexpr EditingKey kArrows[] = {EditingKey::kUp, EditingKey::kDown, EditingKey::kRight,
+                                        EditingKey::kLeft};
+      return ExtendedKey(ScansOf(kArrows[final_byte - 'a']).ctrl);
     }
   }
   return LetterForm(params, final_byte);
@@ -163,44 +148,12 @@ std::optional<std::string> Ss3Key(std::string_view params, char final_byte) {
 
 std::optional<std::string> LinuxFunctionKey(char final_byte) {
   if (final_byte < 'A' || final_byte > 'E') return std::nullopt;
-  return ExtendedKey(Function(final_byte - 'A' + 1).plain);
+  return ExtendedKey(FunctionKeyScans(final_byte - 'A' + 1).plain);
 }
 
 std::optional<std::string> AltKey(char ch) {
-  // The scan codes run along the rows of the PC keyboard.
-  static constexpr struct {
-    const char* keys;
-    int first_scan;
-  } kRows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}, {"1234567890-=", 120}};
-  const char lower = (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-  for (const auto& row : kRows) {
-    if (const char* at = std::strchr(row.keys, lower); at != nullptr && lower != '\0') {
-      return ExtendedKey(row.first_scan + static_cast<int>(at - row.keys));
-    }
-  }
+  if (const auto scan = pixels::AltScan(ch)) return ExtendedKey(*scan);
   return std::nullopt;
-}
-
-bool IsKnownScan(int scan) {
-  static const std::bitset<256> known = [] {
-    std::bitset<256> s;
-    const auto add = [&s](const PcKey& k) {
-      for (int code : {k.plain, k.shift, k.ctrl, k.alt}) s.set(code);
-    };
-    for (const PcKey& k :
-         {kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete}) {
-      add(k);
-    }
-    for (int n = 1; n <= 12; ++n) add(Function(n));
-    for (int code = 16; code <= 25; ++code) s.set(code);
-    for (int code = 30; code <= 38; ++code) s.set(code);
-    for (int code = 44; code <= 50; ++code) s.set(code);
-    for (int code = 120; code <= 131; ++code) s.set(code);
-    s.set(kShiftTab);
-    s.set(kCtrlAtScan);
-    return s;
-  }();
-  return scan >= 0 && scan < 256 && known.test(scan);
 }
 
 }  // namespace gormelax

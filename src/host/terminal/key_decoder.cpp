@@ -4,10 +4,13 @@
 #include "host/terminal/key_decoder.h"
 
 #include "console/cp437.h"
+#include "host/pixels/pc_scan_codes.h"
 #include "host/terminal/key_codes.h"
 
 namespace gormelax {
 namespace {
+using pixels::ExtendedKey;
+
 constexpr unsigned char kEsc = 0x1B, kCtrlC = 0x03, kDel = 0x7F;
 // No key sends more; a longer run is garbage, skipped up to its final byte.
 constexpr std::size_t kLongestSequence = 16;
@@ -61,7 +64,7 @@ void KeyDecoder::Ground(unsigned char byte) {
   } else if (byte == kDel || byte == '\b') {
     Emit("\b");
   } else if (byte == 0) {
-    Emit(ExtendedKey(kCtrlAtScan));
+    Emit(ExtendedKey(pixels::kCtrlAtScan));
   } else if (byte < 0x80) {
     Emit(std::string(1, static_cast<char>(byte)));
   } else if (byte >= 0xC2 && byte <= 0xDF) {
@@ -180,7 +183,8 @@ void KeyDecoder::Emit(std::string key) {
 
 bool IsValidKey(std::string_view key) {
   if (key.size() == 1) return key[0] != '\0';
-  return key.size() == 2 && key[0] == '\0' && IsKnownScan(static_cast<unsigned char>(key[1]));
+  return key.size() == 2 && key[0] == '\0' &&
+         pixels::IsKnownScan(static_cast<unsigned char>(key[1]));
 }
 
 }  // namespace gormelax

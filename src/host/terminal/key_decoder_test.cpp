@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/pixels/pc_keyboard.h"
 
 namespace gormelax {
 namespace {
@@ -67,6 +68,9 @@ const Case kCases[] = {
     {"character split over reads", {"\xe2\x95", "\x90"}, {"\xcd"}},
     {"stray continuation byte dropped", {"\x80z"}, {"z"}},
     {"cut character dropped, next kept", {"\xc3z"}, {"z"}},
+    {"cut three-byte character dropped, next kept", {"\xe2\x95z"}, {"z"}},
+    {"cut four-byte character dropped, next kept", {"\xf0\x9f\x98z"}, {"z"}},
+    {"cut character, then a whole one", {"\xc3\xc3\xa9"}, {"\x82"}},
     {"overlong slash dropped",
      {"\xc0\xaf"
       "a"},
@@ -132,9 +136,24 @@ const Case kCases[] = {
     {"Alt+F12", {kEsc + "[24;3~"}, {Extended(140)}},
     {"Shift+F11", {kEsc + "[23;2~"}, {Extended(135)}},
     {"Shift+Tab", {kEsc + "[Z"}, {Extended(15)}},
+    {"Ctrl+F1", {kEsc + "[1;5P"}, {Extended(94)}},
+    {"Ctrl+F10", {kEsc + "[21;5~"}, {Extended(103)}},
+    {"Ctrl+F11", {kEsc + "[23;5~"}, {Extended(137)}},
+    {"Ctrl+F12", {kEsc + "[24;5~"}, {Extended(138)}},
+    {"Alt+F1", {kEsc + "[1;3P"}, {Extended(104)}},
+    {"Alt+Page Up", {kEsc + "[5;3~"}, {Extended(153)}},
+    {"Alt+Page Down", {kEsc + "[6;3~"}, {Extended(161)}},
+    {"Ctrl+Page Up", {kEsc + "[5;5~"}, {Extended(132)}},
+    {"Alt+Delete", {kEsc + "[3;3~"}, {Extended(163)}},
+    {"Ctrl+Alt+Left is Ctrl+Left", {kEsc + "[1;7D"}, {Extended(115)}},
+    {"Alt+0 is 0,129", {kEsc + "0"}, {Extended(129)}},
+    {"Alt+= is 0,131", {kEsc + "="}, {Extended(131)}},
     // The keypad in application mode gives its characters.
     {"keypad 4", {kEsc + "Ot"}, {"4"}},
     {"keypad Enter", {kEsc + "OM"}, {"\r"}},
+    {"keypad 0", {kEsc + "Op"}, {"0"}},
+    {"keypad 9", {kEsc + "Oy"}, {"9"}},
+    {"keypad .", {kEsc + "On"}, {"."}},
     // Sequences cut between reads are completed, never split into keys.
     {"Up split after ESC", {kEsc, "[A"}, {Extended(72)}},
     {"Up split after [", {kEsc + "[", "A"}, {Extended(72)}},
@@ -164,6 +183,40 @@ TEST(KeyDecoder, TableOfByteSequences) {
     EXPECT_EQ(Show(got), Show(c.want)) << c.name;
     EXPECT_FALSE(decoder.TakeBreak()) << c.name;
     for (const std::string& key : got) EXPECT_TRUE(IsValidKey(key)) << c.name;
+  }
+}
+
+// A key pressed with any modifiers is the same key in the terminal as in the window and the
+// page: xterm's form of it decodes to what the PC keyboard table gives.
+TEST(KeyDecoder, EveryKeyAndModifierIsTheWindowsKeyToo) {
+  using pixels::PcKey;
+  const struct {
+    const char* name;
+    PcKey key;
+    std::string number;  // before the modifier: "1" for the letter forms
+    char final_byte;
+  } keys[] = {
+      {"Up", PcKey::kUp, "1", 'A'},          {"Down", PcKey::kDown, "1", 'B'},
+      {"Right", PcKey::kRight, "1", 'C'},    {"Left", PcKey::kLeft, "1", 'D'},
+      {"Home", PcKey::kHome, "1", 'H'},      {"End", PcKey::kEnd, "1", 'F'},
+      {"Insert", PcKey::kInsert, "2", '~'},  {"Delete", PcKey::kDelete, "3", '~'},
+      {"Page Up", PcKey::kPageUp, "5", '~'}, {"Page Down", PcKey::kPageDown, "6", '~'},
+      {"F1", PcKey::kF1, "1", 'P'},          {"F4", PcKey::kF4, "1", 'S'},
+      {"F5", PcKey::kF5, "15", '~'},         {"F6", PcKey::kF6, "17", '~'},
+      {"F10", PcKey::kF10, "21", '~'},       {"F11", PcKey::kF11, "23", '~'},
+      {"F12", PcKey::kF12, "24", '~'},
+  };
+  for (const auto& k : keys) {
+    for (int modifier = 2; modifier <= 8; ++modifier) {
+      const int bits = modifier - 1;  // shift 1, alt 2, ctrl 4
+      const pixels::Modifiers m{
+          .shift = (bits & 1) != 0, .ctrl = (bits & 4) != 0, .alt = (bits & 2) != 0};
+      KeyDecoder decoder;
+      const auto got =
+          Decode(decoder, {kEsc + "[" + k.number + ";" + std::to_string(modifier) + k.final_byte});
+      EXPECT_EQ(Show(got), Show({pixels::ActionOfKey(k.key, m).key}))
+          << k.name << " with xterm's modifier " << modifier;
+    }
   }
 }
 

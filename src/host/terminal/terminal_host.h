@@ -11,11 +11,11 @@
 #include "console/host.h"
 #include "host/audio/speaker.h"
 #include "host/command/game_directories.h"
+#include "host/command/stderr_log.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/raw_mode.h"
 #include "host/terminal/renderer.h"
 #include "host/terminal/signals.h"
-#include "host/terminal/stderr_log.h"
 #include "host/terminal/terminal_description.h"
 #include "host/terminal/terminal_size.h"
 

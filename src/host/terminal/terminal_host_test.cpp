@@ -222,6 +222,7 @@ TEST_F(TerminalHostTest, TheShellsPromptGoesUnderTheLastGlyph) {
   } cases[] = {
       {"glyph on row 25: scrolled once", 25, 25, U' ', 24},
       {"glyph on row 12", 12, 13, U'A', 12},
+      {"glyphs on row 1 only", 1, 2, U'A', 1},
       {"only blanks, coloured or not", 0, 1, U' ', 0},
   };
   for (const auto& c : cases) {

@@ -13,8 +13,8 @@
 #include "console/host.h"
 #include "host/audio/speaker.h"
 #include "host/command/game_directories.h"
+#include "host/command/stderr_log.h"
 #include "host/pixels/screen_picture.h"
-#include "host/terminal/stderr_log.h"
 #include "host/window/sdl_keys.h"
 
 struct SDL_Window;

@@ -1,5 +1,7 @@
 // Keeps standard error off the game's screen: while a log lives, whatever writes to stderr
-// (a library, a sanitizer, an assertion) goes to a file instead of into the picture.
+// (a library, a sanitizer, an assertion) goes to a file instead of into the picture. One log
+// for the terminal and the window, which both keep the stderr they started with for the
+// title's command.
 #pragma once
 
 #include <string>

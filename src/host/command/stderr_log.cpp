@@ -1,4 +1,4 @@
-#include "host/terminal/stderr_log.h"
+#include "host/command/stderr_log.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
