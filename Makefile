@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
 .PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play build package clean screenshot web serve \
-	web-test web-bench
+	web-test web-bench golden
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -38,6 +38,11 @@ bench: bootstrap
 	@cmake --build build-bench
 	@cmake --build build-bench --target run_benchmarks
 	@$(MAKE) --no-print-directory web-bench
+
+# Records the golden games again, after a change of the game that changes how they play.
+golden: build
+	@cmake --build build --target record_golden_games
+	@./build/record_golden_games src/host/recording/golden
 
 # Fuzzers need clang's libFuzzer: a build of their own.
 build-fuzz/.configured: bootstrap
