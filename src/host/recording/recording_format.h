@@ -12,7 +12,7 @@
 //                                           column, shown) it left, the keys it left, and
 //                                           the cells it changed (row:column:char attr hex)
 //   h 1234567 2500000                       the host held the game 2.5 s (terminal too
-//                                           small, suspended) before this clock reading
+//                                           small, suspended) until then; a note only
 //   x 0                                     the program's end, with its exit status
 //   q 0                                     the host ended the program (its window closed)
 //

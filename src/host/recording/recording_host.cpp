@@ -74,17 +74,23 @@ void RecordingHost::Finish(int exit_status) {
   Write(end);
 }
 
+// A hold shows to the game only as the clock it stopped, so it is noted at the next reading
+// or poll. It is a note for the reader: the player passes over it, so it goes between other
+// events as it comes.
+void RecordingHost::NoteHold() {
+  const std::int64_t held = inner().HeldUs();
+  if (held <= held_us_) return;
+  Event hold;
+  hold.kind = EventKind::kHeld;
+  hold.time_us = inner().NowUs();
+  hold.count = held - held_us_;
+  held_us_ = held;
+  WriteLine(EventLine(hold));
+}
+
 std::int64_t RecordingHost::NowUs() {
   const std::int64_t now = inner().NowUs();
-  // A hold shows to the game only as the clock it stopped, so it is noted at the next reading.
-  if (const std::int64_t held = inner().HeldUs(); held > held_us_) {
-    Event hold;
-    hold.kind = EventKind::kHeld;
-    hold.time_us = now;
-    hold.count = held - held_us_;
-    held_us_ = held;
-    Write(hold);
-  }
+  NoteHold();
   Event clock;
   clock.kind = EventKind::kClock;
   clock.time_us = now;
@@ -105,6 +111,7 @@ TimeOfDay RecordingHost::LocalTime() {
 void RecordingHost::PollKeys(KeyBuffer& keys) {
   const std::size_t before = keys.size();
   Ending([&] { inner().PollKeys(keys); });
+  NoteHold();
   break_checks_ = 0;
   if (keys.size() == before) {
     if (++empty_polls_ == kLongestPollRun) WritePendingPolls();

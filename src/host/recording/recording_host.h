@@ -41,6 +41,7 @@ class RecordingHost : public ForwardingHost {
   void Write(const Event& event);
   void WriteLine(const std::string& line);
   void WritePendingPolls();
+  void NoteHold();
   // Calls the host, noting when it ends the program (a window closed, say).
   template <typename Call>
   void Ending(Call call);

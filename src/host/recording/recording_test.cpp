@@ -146,6 +146,29 @@ TEST(Recording, AGameKilledMidRoundLeavesARecordingThatPlaysUpToItsLastEvent) {
   std::remove(path.c_str());
 }
 
+// A host that held the game for two seconds at 1 s, its clock stopped meanwhile.
+class HoldingHost : public HeadlessHost {
+ public:
+  std::int64_t HeldUs() override { return NowUs() >= kSecondUs ? 2 * kSecondUs : 0; }
+};
+
+TEST(Recording, TheHostsHoldsAreNotedAndPlayedOver) {
+  HoldingHost host;
+  host.Type({"c", "x"});
+  host.TypeAt(3 * kSecondUs, "4");
+  const std::string path = TempPath("held.rec");
+  const std::string recorded = RecordOn(host, path);
+  const std::string text = ReadAll(path);
+  const std::size_t hold = text.find("\nh ");
+  ASSERT_NE(hold, std::string::npos);
+  EXPECT_EQ(text.substr(hold + 1, text.find('\n', hold + 1) - hold - 1), "h 1000000 2000000");
+  EXPECT_EQ(text.find("\nh ", hold + 1), std::string::npos) << "once";
+  const Ending replayed = ReplayHeadless(path);
+  EXPECT_EQ(replayed.result.end, PlaybackResult::End::kPlayedToItsEnd) << replayed.result.message;
+  EXPECT_EQ(replayed.summary, recorded);
+  std::remove(path.c_str());
+}
+
 TEST(RecordingFormat, KeysAndEventsReadBackAsWritten) {
   for (const std::string& key :
        {std::string("a"), std::string(" "), std::string("\\"), std::string("|"), std::string("\r"),

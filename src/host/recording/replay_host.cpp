@@ -36,9 +36,10 @@ ReplayHost::ReplayHost(Host& presenter, RecordingReader& reader, ReplayOptions o
     : ForwardingHost(presenter), reader_(reader), options_(options) {}
 
 const std::optional<Event>& ReplayHost::Peek() {
-  if (!peeked_) {
+  // A hold is the host's, not the game's: the recorded clock already leaves it out.
+  while (!peeked_) {
     next_ = reader_.Next();
-    peeked_ = true;
+    peeked_ = !next_ || next_->kind != EventKind::kHeld;
   }
   return next_;
 }
@@ -107,8 +108,6 @@ void ReplayHost::PaceTo(std::int64_t time_us) {
 }
 
 std::int64_t ReplayHost::NowUs() {
-  // A hold is the host's, not the game's: the recorded clock already leaves it out.
-  while (Peek() && Peek()->kind == EventKind::kHeld) Consumed();
   const Event reading = Take(EventKind::kClock, "reads the clock");
   PaceTo(reading.time_us);
   return reading.time_us;
