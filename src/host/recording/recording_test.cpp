@@ -106,9 +106,22 @@ TEST(GoldenGames, EachPlaysToItsEndOnTheScreenItWasRecordedWith) {
 }
 
 TEST(GoldenGames, TheLongRoundReachesLevelTenThroughTheDroppingsWithTheShield) {
-  const std::string recording = ReadAll(Golden("long_round.rec"));
-  EXPECT_NE(ReadAll(Golden("long_round.expected")).find("level 10\n"), std::string::npos);
-  EXPECT_NE(recording.find(" 8\n"), std::string::npos) << "the shield is raised";
+  HeadlessHost host;
+  bool shield = false, falling = false, bar = false;
+  host.on_present = [&](const Grid& grid, const CursorState&) {
+    shield = shield || TextOf(grid, 22, 55, 12) == "▌SHIELD ON ▐";
+    bar = bar || TextOf(grid, 22, 70, 3) == "▌B▐";
+    for (int row = 11; row <= 19; ++row) {
+      for (int column = 3; column <= 78; ++column) {
+        falling = falling || grid[row - 1][column - 1].character == 0xDF;  // ▀
+      }
+    }
+  };
+  const Ending ending = Replay(Golden("long_round.rec"), host, HeadlessGrid);
+  EXPECT_NE(ending.summary.find("level 10\n"), std::string::npos) << ending.summary;
+  EXPECT_TRUE(shield);
+  EXPECT_TRUE(falling) << "a dropping falls";
+  EXPECT_TRUE(bar);
 }
 
 TEST(Recording, AKeyStormThatFillsTheBufferReplaysAsItWasPlayed) {
