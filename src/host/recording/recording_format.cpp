@@ -190,6 +190,7 @@ std::optional<std::string> DecodeKey(std::string_view token) {
 std::string EventLine(const Event& e) {
   switch (e.kind) {
     case EventKind::kClock:
+      if (e.relative) return e.time_us == 0 ? "c" : "c +" + std::to_string(e.time_us);
       return "c " + std::to_string(e.time_us);
     case EventKind::kTimeOfDay: {
       const TimeOfDay& t = e.time_of_day;
@@ -235,9 +236,12 @@ EventOrError ParseEvent(std::string_view line) {
   Event e;
   switch (t[0][0]) {
     case 'c': {
-      const auto time = t.size() == 2 ? Number(t[1], 0, kLatestUs) : std::nullopt;
-      if (!time) return Bad("a clock reading that is not one time");
       e.kind = EventKind::kClock;
+      e.relative = t.size() == 1 || (t.size() == 2 && t[1].substr(0, 1) == "+");
+      if (t.size() == 1) return {e, ""};
+      const auto time =
+          t.size() == 2 ? Number(t[1].substr(e.relative ? 1 : 0), 0, kLatestUs) : std::nullopt;
+      if (!time) return Bad("a clock reading that is not one time");
       e.time_us = *time;
       return {e, ""};
     }

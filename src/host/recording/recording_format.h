@@ -3,6 +3,9 @@
 //
 //   GORMELAX recording 1 gormelax 1.0.0     the format's version and the game's
 //   c 1234567                               a clock reading, in microseconds
+//   c +19000                                ...19 ms after the time before (the last
+//                                           clock reading or key poll's time)
+//   c                                       ...the same as the time before
 //   d 12 30 5 17                            a time-of-day reading: h m s hundredths
 //   k 1234567 4 \x20 \x00K                  a key poll that found keys: when, and the keys
 //   p 12                                    12 key polls in a row that found none
@@ -63,6 +66,9 @@ struct Event {
   EventKind kind = EventKind::kClock;
   // Clock: the reading. Keys: when they came. Held: the clock when the game went on.
   std::int64_t time_us = 0;
+  // Clock: time_us is after the time before by this much (as written, and as parsed until
+  // the reader adds the time before).
+  bool relative = false;
   // No keys: how many polls. Break: which break check. Held: for how long. Ends: the status.
   std::int64_t count = 0;
   TimeOfDay time_of_day;

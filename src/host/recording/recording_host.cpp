@@ -93,9 +93,12 @@ std::int64_t RecordingHost::NowUs() {
   NoteHold();
   Event clock;
   clock.kind = EventKind::kClock;
-  clock.time_us = now;
+  // Most readings come a few microseconds after the one before: written as the difference.
+  clock.relative = wrote_time_ && now >= now_us_;
+  clock.time_us = clock.relative ? now - now_us_ : now;
   Write(clock);
   now_us_ = now;
+  wrote_time_ = true;
   return now;
 }
 
@@ -120,6 +123,7 @@ void RecordingHost::PollKeys(KeyBuffer& keys) {
   Event found;
   found.kind = EventKind::kKeys;
   found.time_us = now_us_ = std::max(now_us_, inner().NowUs());
+  wrote_time_ = true;
   std::size_t index = 0;
   for (const std::string& key : keys) {
     if (index++ >= before) found.keys.push_back(key);

@@ -54,6 +54,7 @@ class RecordingHost : public ForwardingHost {
   std::int64_t held_us_ = 0;
   bool ended_ = false;
   std::int64_t now_us_ = 0;
+  bool wrote_time_ = false;
 };
 
 }  // namespace gormelax::recording

@@ -50,7 +50,14 @@ std::optional<Event> RecordingReader::Next() {
   if (!line) return std::nullopt;
   EventOrError event = ParseEvent(*line);
   if (!event.error.empty()) Fail(event.error);
-  return std::move(event.event);
+  Event& e = event.event;
+  if (e.kind == EventKind::kClock && e.relative) {
+    e.relative = false;
+    e.time_us += time_us_;
+    if (e.time_us > kLatestUs) Fail("a clock reading past any clock");
+  }
+  if (e.kind == EventKind::kClock || e.kind == EventKind::kKeys) time_us_ = e.time_us;
+  return std::move(e);
 }
 
 std::int64_t CountEvents(const std::string& path) {

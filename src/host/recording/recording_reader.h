@@ -45,6 +45,7 @@ class RecordingReader {
   Header header_;
   std::int64_t line_ = 0;
   bool cut_short_ = false;
+  std::int64_t time_us_ = 0;  // that a relative clock reading counts from
 };
 
 // Reads the whole recording once, as a check before playing it: throws its first fault, else

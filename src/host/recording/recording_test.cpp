@@ -238,23 +238,33 @@ TEST(DamagedRecordings, AreRefusedWithOneClearLineAndNeverCrash) {
   const std::vector<Damage> table = {
       {"played to its end", [](const std::string& t) { return t; }, 0, "score 0\nlevel 0\n"},
       {"truncated mid-line",
-       [](const std::string& t) { return t.substr(0, t.find("\nc 1000\n") + 4); }, 0,
+       [](const std::string& t) { return t.substr(0, t.find("\nc +1000\n") + 4); }, 0,
        "note: the recording stops before the game's end"},
       {"a wrong version",
        [](const std::string& t) { return Replaced(t, "recording 1 ", "recording 7 "); }, 1,
        "unknown recording format version 7 (this game reads version 1)"},
       {"a stray event",
-       [](const std::string& t) { return Replaced(t, "\nc 1000\n", "\nc 1000\np 1\n"); }, 1,
+       [](const std::string& t) { return Replaced(t, "\nc +1000\n", "\nc +1000\np 1\n"); }, 1,
        "recording diverges at event 5, t=0.001000: the game reads the clock where the recording "
        "has a key poll"},
       {"a stray key after the end", [](const std::string& t) { return t + "k 7000001 a\n"; }, 1,
        "the recording goes on after its end with a key poll"},
       {"the clock going back",
-       [](const std::string& t) { return Replaced(t, "\nc 1000\n", "\nc 1000\nc 5\n"); }, 1,
+       [](const std::string& t) { return Replaced(t, "\nc +1000\n", "\nc +1000\nc 5\n"); }, 1,
        "recording diverges at event 5, t=0.001000: the recorded clock goes back"},
       {"a number too large",
-       [](const std::string& t) { return Replaced(t, "\nc 1000\n", "\nc 99999999999999999999\n"); },
+       [](const std::string& t) {
+         return Replaced(t, "\nc +1000\n", "\nc 99999999999999999999\n");
+       },
        1, "line 5: a clock reading that is not one time"},
+      {"a relative reading past any clock",
+       [](const std::string& t) {
+         return Replaced(t, "\nc +1000\n", "\nc 1125899906842000\nc +1000\n");
+       },
+       1, "line 6: a clock reading past any clock"},
+      {"a relative reading that is no number",
+       [](const std::string& t) { return Replaced(t, "\nc +1000\n", "\nc +1e3\n"); }, 1,
+       "line 5: a clock reading that is not one time"},
       {"a key that is no key",
        [](const std::string& t) { return Replaced(t, "k 0 m x 1", "k 0 m \\x00 1"); }, 1,
        "line 2: a key poll with a key that is no key"},
@@ -267,7 +277,7 @@ TEST(DamagedRecordings, AreRefusedWithOneClearLineAndNeverCrash) {
        1, "line 1: a byte that is not text (0x00): this is no recording"},
       {"binary after the header",
        [](const std::string& t) {
-         return Replaced(t, "\nc 1000\n", std::string("\nc 1\0\x9b\n", 7));
+         return Replaced(t, "\nc +1000\n", std::string("\nc 1\0\x9b\n", 7));
        },
        1, "line 5: a byte that is not text (0x00): this is no recording"},
       {"100 MB of one line",
