@@ -43,23 +43,45 @@ int RunGame(gormelax::Game& game) {
   }
 }
 
-int RunGameOn(gormelax::Host& host) {
+// The game on a host; with `end`, its state when it ended, however it ended.
+int RunGameOn(gormelax::Host& host, gormelax::GameState* end = nullptr) {
   gormelax::Console console(host);
   gormelax::Game game(console);
-  return RunGame(game);
+  try {
+    const int status = RunGame(game);
+    if (end) *end = game.state;
+    return status;
+  } catch (...) {
+    if (end) *end = game.state;
+    throw;
+  }
+}
+
+// The window goes when the program ends: after a playback it stays, showing the last
+// picture, until a key or its closing.
+void HoldLastPicture(gormelax::Host& window) {
+  try {
+    for (gormelax::KeyBuffer keys; keys.empty() && !window.TakeBreak(); window.PollKeys(keys)) {
+      window.SleepUntilKeyOrUs(window.NowUs() + 1000000);
+    }
+  } catch (const gormelax::ProgramEnd&) {
+  }
 }
 
 // The game on a host as it is, written down as it is played (--record), or a recording
 // played back (--replay). Returns the exit status.
-int PlayOn(gormelax::Host& host, const gormelax::CommandLine& line) {
+int PlayOn(gormelax::Host& host, const gormelax::CommandLine& line, bool hold_last_picture) {
   namespace recording = gormelax::recording;
   if (!line.replay_path.empty()) {
     const recording::PlaybackResult result = recording::PlayRecording(
-        line.replay_path, host, {.paced = true, .speed = line.replay_speed}, RunGameOn);
+        line.replay_path, host, {.paced = true, .speed = line.replay_speed},
+        [](gormelax::Host& on) { return RunGameOn(on); });
     if (result.end == recording::PlaybackResult::End::kFault) {
       throw std::runtime_error(result.message);  // shown once the host has let go
     }
-    return result.end == recording::PlaybackResult::End::kPlayedToItsEnd ? 0 : 1;
+    const bool played = result.end == recording::PlaybackResult::End::kPlayedToItsEnd;
+    if (played && hold_last_picture) HoldLastPicture(host);
+    return played ? 0 : 1;
   }
   if (!line.record_path.empty()) {
     recording::RecordingHost recorder(host, line.record_path, GORMELAX_VERSION);
@@ -77,19 +99,9 @@ int CheckRecording(const gormelax::CommandLine& line) {
   namespace recording = gormelax::recording;
   gormelax::HeadlessHost headless;
   gormelax::GameState end;
-  const auto result = recording::PlayRecording(line.replay_path, headless, {.paced = false},
-                                               [&end](gormelax::Host& host) {
-                                                 gormelax::Console console(host);
-                                                 gormelax::Game game(console);
-                                                 try {
-                                                   const int status = RunGame(game);
-                                                   end = game.state;
-                                                   return status;
-                                                 } catch (...) {
-                                                   end = game.state;
-                                                   throw;
-                                                 }
-                                               });
+  const auto result =
+      recording::PlayRecording(line.replay_path, headless, {.paced = false},
+                               [&end](gormelax::Host& host) { return RunGameOn(host, &end); });
   if (result.end != recording::PlaybackResult::End::kPlayedToItsEnd) {
     std::fprintf(stderr, "gormelax: %s\n", result.message.c_str());
     return 1;
@@ -111,13 +123,13 @@ int PlayInTerminal(const gormelax::CommandLine& line) {
   gormelax::TerminalHost::Options options;
   options.mute = line.mute;
   gormelax::TerminalHost host(options);
-  return PlayOn(host, line);
+  return PlayOn(host, line, false);
 }
 
 // The window's constructor throws, saying why, when no window can be opened.
 int PlayInWindow(const gormelax::CommandLine& line) {
   gormelax::WindowHost host({.square_pixels = line.square_pixels, .mute = line.mute});
-  return PlayOn(host, line);
+  return PlayOn(host, line, true);
 }
 
 }  // namespace

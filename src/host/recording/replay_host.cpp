@@ -100,6 +100,8 @@ void ReplayHost::PaceTo(std::int64_t time_us) {
     while (inner().NowUs() < target) {
       inner().SleepUntilUs(target);
       if (inner().TakeBreak()) throw PlaybackStopped{};
+      KeyBuffer ignored;  // the player's keys are not the game's
+      inner().PollKeys(ignored);
     }
   } catch (const ProgramEnd&) {
     throw PlaybackStopped{};  // the window was closed

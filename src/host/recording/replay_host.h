@@ -63,7 +63,6 @@ class ReplayHost : public ForwardingHost {
   ReplayOptions options_;
   std::optional<Event> next_;
   bool peeked_ = false;
-  std::int64_t polls_left_ = 0;  // of the run of empty polls being played
   std::int64_t break_checks_ = 0;
   std::int64_t now_us_ = 0;
   bool host_ended_ = false;
