@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -16,6 +18,7 @@
 #include "frontend/program.h"
 #include "host/headless/headless_host.h"
 #include "host/recording/playback.h"
+#include "host/recording/recording_host.h"
 #include "host/terminal/emulated_terminal.h"
 #include "host/terminal/terminal_host.h"
 #include "host/window/window_host.h"
@@ -108,6 +111,39 @@ TEST(ReplayInTheTerminal, ShowsTheLastPictureTheHeadlessHostShows) {
   EXPECT_EQ(result.end, PlaybackResult::End::kPlayedToItsEnd) << result.message;
   EXPECT_EQ(result.virtual_us, headless.result.virtual_us);
   EXPECT_EQ(pty.Screen()->FirstDifference(headless.host.grid(), 1, 1), "");
+}
+
+TEST(RecordInTheTerminal, ReplaysOnTheHeadlessHostToThePictureTheTerminalShowed) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);  // for the title's music player
+  const std::string path =
+      ::testing::TempDir() + "gormelax-" + std::to_string(::getpid()) + "-terminal.rec";
+  Pty pty;
+  std::int64_t recorded_us = 0;
+  int status = -1;
+  {
+    TerminalHost host(pty.Options());
+    RecordingHost recorder(host, path, "test");
+    // Keys as a player types them, whenever they come: each waits its turn in the buffer (or,
+    // at the title, is the music player's), so the game goes the same way however late.
+    std::thread player([&pty] {
+      for (const char* key : {"c", "x", "2", "6", "6", " ", "4", " ", "q", "1"}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pty.Type(key);
+      }
+    });
+    status = RunGame(recorder);
+    recorder.Finish(status);
+    recorded_us = recorder.recorded_now_us();
+    player.join();
+  }
+  ::unsetenv("SDL_AUDIODRIVER");
+  ASSERT_EQ(status, 0);
+  const Headless headless(path);
+  EXPECT_EQ(headless.result.end, PlaybackResult::End::kPlayedToItsEnd) << headless.result.message;
+  EXPECT_FALSE(headless.result.cut_short);
+  EXPECT_EQ(headless.result.virtual_us, recorded_us);
+  EXPECT_EQ(pty.Screen()->FirstDifference(headless.host.grid(), 1, 1), "");
+  std::remove(path.c_str());
 }
 
 TEST(ReplayInTheTerminal, TheBreakKeyEndsThePlayback) {
