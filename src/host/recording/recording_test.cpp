@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/errors.h"
 #include "frontend/game.h"
 #include "frontend/program.h"
 #include "host/headless/headless_host.h"
@@ -182,6 +183,29 @@ TEST(Recording, TheHostsHoldsAreNotedAndPlayedOver) {
   std::remove(path.c_str());
 }
 
+// A host that ends the program of its own at 4 s, as a window does when it is closed.
+class ClosingHost : public HeadlessHost {
+ public:
+  void PollKeys(KeyBuffer& keys) override {
+    if (NowUs() >= 4 * kSecondUs) throw ProgramEnd(0);
+    HeadlessHost::PollKeys(keys);
+  }
+};
+
+TEST(Recording, TheHostsOwnEndOfTheProgramIsPlayedWhereItCame) {
+  ClosingHost host;
+  host.Type({"c", "x", "2", "6"});
+  const std::string path = TempPath("closed.rec");
+  const std::string recorded = RecordOn(host, path);
+  const std::string text = ReadAll(path);
+  EXPECT_EQ(text.substr(text.size() - 4), "q 0\n") << "the last event";
+  const Ending replayed = ReplayHeadless(path);
+  EXPECT_EQ(replayed.result.end, PlaybackResult::End::kPlayedToItsEnd) << replayed.result.message;
+  EXPECT_FALSE(replayed.result.cut_short);
+  EXPECT_EQ(replayed.summary, recorded);
+  std::remove(path.c_str());
+}
+
 TEST(RecordingFormat, KeysAndEventsReadBackAsWritten) {
   for (const std::string& key :
        {std::string("a"), std::string(" "), std::string("\\"), std::string("|"), std::string("\r"),
@@ -240,6 +264,11 @@ TEST(DamagedRecordings, AreRefusedWithOneClearLineAndNeverCrash) {
       {"truncated mid-line",
        [](const std::string& t) { return t.substr(0, t.find("\nc +1000\n") + 4); }, 0,
        "note: the recording stops before the game's end"},
+      {"another game's version",
+       [](const std::string& t) {
+         return "GORMELAX recording 1 gormelax 0.9" + t.substr(t.find('\n'));
+       },
+       0, "note: recorded by gormelax 0.9, played by "},
       {"a wrong version",
        [](const std::string& t) { return Replaced(t, "recording 1 ", "recording 7 "); }, 1,
        "unknown recording format version 7 (this game reads version 1)"},
@@ -305,7 +334,10 @@ TEST(DamagedRecordings, AreRefusedWithOneClearLineAndNeverCrash) {
   EXPECT_NE(missing.output.find("cannot read /nonexistent/no.rec: No such file or directory"),
             std::string::npos)
       << missing.output;
-  EXPECT_EQ(Check("--check").status, 2);
+  for (const char* wrong : {"--check", "--replay-speed 0 --replay x.rec", "--replay-speed -1",
+                            "--replay-speed fast", "--replay", "--record a.rec --replay b.rec"}) {
+    EXPECT_EQ(Check(wrong).status, 2) << wrong;
+  }
 }
 
 }  // namespace
