@@ -144,8 +144,8 @@ void ReplayHost::QueueNote(const Note& note) {
   }
   Note on_host = note;
   on_host.start_us = OnHostClock(note.start_us);
-  on_host.length_us =
-      static_cast<std::int64_t>(static_cast<double>(note.length_us) / options_.speed);
+  on_host.length_us = static_cast<std::int64_t>(
+      std::min(static_cast<double>(note.length_us) / options_.speed, 1e15));
   inner().QueueNote(on_host);
 }
 
