@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
 .PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play build package clean screenshot web serve \
-	web-test web-bench
+	web-test web-bench golden
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -38,6 +38,11 @@ bench: bootstrap
 	@cmake --build build-bench
 	@cmake --build build-bench --target run_benchmarks
 	@$(MAKE) --no-print-directory web-bench
+
+# Records the golden games again, after a change of the game that changes how they play.
+golden: build
+	@cmake --build build --target record_golden_games
+	@./build/record_golden_games src/host/recording/golden
 
 # Fuzzers need clang's libFuzzer: a build of their own.
 build-fuzz/.configured: bootstrap
@@ -81,7 +86,7 @@ serve: web
 # The page in Debian's Chromium, driven by playwright-core.
 web-test: web
 	@if [ -d $(WEB_PAGE_TESTS)/node_modules/playwright-core ]; then \
-	  cd $(WEB_PAGE_TESTS) && node --test page_test.mjs; \
+	  cd $(WEB_PAGE_TESTS) && node --test page_test.mjs recording_page_test.mjs; \
 	else \
 	  echo "page tests skipped: playwright-core is not installed (npm ci failed; see the bootstrap)"; \
 	fi

@@ -108,6 +108,10 @@ class Host {
   // to read, as from a keyboard buffer the two share; what it leaves stays for the game.
   virtual CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
                                    KeyBuffer& typed_ahead) = 0;
+
+  // How long the host has held the game so far, its clock stopped (a terminal too small, a
+  // suspended page); recordings note it.
+  virtual std::int64_t HeldUs() { return 0; }
 };
 
 }  // namespace gormelax

@@ -1,6 +1,7 @@
 #include "frontend/command_line.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace gormelax {
 namespace {
@@ -33,7 +34,26 @@ CommandLine Refused(const std::string& what, const std::string& argument) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
-  for (const std::string& a : arguments) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "--record" || a == "--replay" || a == "--replay-speed") {
+      if (i + 1 >= arguments.size()) return Refused("a file or number must follow", a);
+      const std::string& value = arguments[++i];
+      if (a == "--record") line.record_path = value;
+      if (a == "--replay") line.replay_path = value;
+      if (a == "--replay-speed") {
+        char* end = nullptr;
+        line.replay_speed = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(line.replay_speed > 0) || line.replay_speed > 1e6) {
+          return Refused("not a positive speed", value);
+        }
+      }
+      continue;
+    }
+    if (a == "--check") {
+      line.check = true;
+      continue;
+    }
     if (a == "--help") {
       line.action = CommandLine::Action::kHelp;
       return line;
@@ -52,6 +72,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return Refused("unexpected argument", a);
     }
   }
+  if (line.check && line.replay_path.empty()) return Refused("only with --replay", "--check");
+  if (!line.record_path.empty() && !line.replay_path.empty()) {
+    return Refused("not with --replay", "--record");
+  }
   return line;
 }
 
@@ -63,6 +87,10 @@ std::string UsageText() {
          "  --window         play in a window instead of the terminal\n"
          "  --square-pixels  play in the window with square pixels, not stretched to 4:3\n"
          "  --mute           no sound at all: no beeps, no title music\n"
+         "  --record FILE    write down the game as it is played, to replay it\n"
+         "  --replay FILE    play a recording back (the break key ends it)\n"
+         "  --replay-speed N play it back N times as fast\n"
+         "  --check          with --replay: play it at once, unseen, and print its end\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n"
          "\n"

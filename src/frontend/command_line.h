@@ -17,7 +17,11 @@ struct CommandLine {
   bool window = false;  // --window, and --square-pixels, which only the window can show
   bool square_pixels = false;
   bool mute = false;
-  std::string refusal;  // one line naming the argument, pointing at --help
+  std::string record_path;    // --record FILE
+  std::string replay_path;    // --replay FILE
+  double replay_speed = 1.0;  // --replay-speed N, positive
+  bool check = false;         // --check, only with --replay
+  std::string refusal;        // one line naming the argument, pointing at --help
 };
 
 // The arguments after the program's name, read left to right as getopt would: --help and

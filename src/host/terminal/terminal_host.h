@@ -63,6 +63,7 @@ class TerminalHost : public Host {
   void SilenceSpeaker() override { speaker_.Silence(); }
   CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
                            KeyBuffer& typed_ahead) override;
+  std::int64_t HeldUs() override { return paused_us_; }
 
   // Where stderr goes meanwhile; empty when it is left alone.
   std::string stderr_path() const { return log_ ? log_->path() : ""; }
