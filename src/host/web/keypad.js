@@ -1,0 +1,224 @@
+// The on-screen PC keypad of a touch screen. Its keys are PC keys, handed to the game through
+// the page's key queue as the keyboard's are, so they meet the same 15-key buffer. It shows
+// with the first touch (at once on a screen that has only touch) and hides at the first key
+// of a real keyboard. A tap on the picture is Enter, the "any key" of the game's waits. The
+// fullscreen button is here too, and a phone held sideways asks for fullscreen at its first tap.
+var GormelaxKeypad = (function () {
+  'use strict';
+
+  // A held ◀ or ▶ repeats as a PC keyboard's keys do by default: after half a second, 10.9
+  // times a second. The repeats keep to that schedule from the touch: a late timer catches
+  // up, so the presses a hold gives depend only on how long it was held.
+  var kRepeatDelayMs = 500;
+  var kRepeatPeriodMs = 1000 / 10.9;
+  var kShift = 4;
+  // A touch on the picture that stays within this distance is a tap.
+  var kTapSlopPx = 16;
+
+  // The keys, by group; `text` is the character the key types, as a DOM key event has it.
+  var kKeys = [
+    {group: 'move', name: 'left', label: '\u25c0', code: 'Digit4', text: '4', repeats: true, title: '4: left'},
+    {group: 'move', name: 'right', label: '\u25b6', code: 'Digit6', text: '6', repeats: true, title: '6: right'},
+    {group: 'act', name: 'shield', label: 'SHIELD', code: 'Digit8', text: '8', title: '8: shield'},
+    {group: 'act', name: 'fire', label: 'FIRE', code: 'Space', text: ' ', title: 'Space: fire'},
+  ];
+  '1234567890'.split('').forEach(function (d) {
+    kKeys.push({group: 'digits', label: d, code: 'Digit' + d, text: d});
+  });
+  // What the menus, the boxes and the configuration's answers take besides digits.
+  [['fullscreen'], 'P', 'Q', 'C', 'M', 'E', 'B', 'X'].forEach(function (k) {
+    kKeys.push(Letter('letters-a', k));
+  });
+  ['D', 'H', 'O', '&', '-', '.', ['Backspace'], ['Enter']].forEach(function (k) {
+    kKeys.push(Letter('letters-b', k));
+  });
+
+  function Letter(group, k) {
+    if (k[0] === 'fullscreen') return {group: group, label: '\u2922', action: 'fullscreen',
+                                       title: 'Fullscreen'};
+    if (k[0] === 'Backspace') return {group: group, label: '\u232b', code: 'Backspace',
+                                      title: 'Backspace'};
+    if (k[0] === 'Enter') return {group: group, label: '\u21b5', code: 'Enter', title: 'Enter',
+                                  wide: true};
+    var codes = {'&': 'Digit7', '-': 'Minus', '.': 'Period'};
+    var code = codes[k] || 'Key' + k;
+    return {group: group, label: k, code: code, text: k,
+            shift: k === '&' || (k >= 'A' && k <= 'Z')};
+  }
+
+  var page = null;
+  var canvas = null;
+  var pad = null;
+  var firstTapDone = false;
+  // For the page's tests: every key handed over, and every hold of a repeating key.
+  var log = {keys: [], holds: []};
+
+  function Send(key, reason) {
+    var character = key.text ? key.text.codePointAt(0) : 0;
+    page.pressKey(key.code, character, key.shift ? kShift : 0);
+    log.keys.push({code: key.code, reason: reason, at: performance.now()});
+  }
+
+  // One finger on one key: the press, then for a repeating key its repeats until it lifts.
+  function Hold(key, element, downAt) {
+    var sent = 0;  // repeats so far
+    var timer = null;
+    function Due(now) {
+      return now < downAt + kRepeatDelayMs ? 0
+           : 1 + Math.floor((now - downAt - kRepeatDelayMs) / kRepeatPeriodMs);
+    }
+    function CatchUp(now) {
+      for (var due = Due(now); sent < due; ++sent) Send(key, 'repeat');
+    }
+    function Next() {
+      var at = downAt + kRepeatDelayMs + sent * kRepeatPeriodMs;
+      timer = setTimeout(function () {
+        CatchUp(performance.now());
+        Next();
+      }, Math.max(0, at - performance.now()));
+    }
+    element.classList.add('down');
+    Send(key, 'press');
+    if (key.repeats) Next();
+    return function Lift(upAt) {
+      clearTimeout(timer);
+      if (key.repeats) {
+        CatchUp(upAt);
+        log.holds.push({code: key.code, downAt: downAt, upAt: upAt, repeats: sent});
+      }
+      element.classList.remove('down');
+    };
+  }
+
+  function Build() {
+    pad = document.createElement('div');
+    pad.id = 'keypad';
+    pad.hidden = true;
+    var groups = {};
+    ['digits', 'letters-a', 'letters-b', 'move', 'act'].forEach(function (name) {
+      var group = document.createElement('div');
+      group.className = 'keys ' + name;
+      groups[name] = group;
+      pad.appendChild(group);
+    });
+    kKeys.forEach(function (key) {
+      var element = document.createElement('div');
+      element.className = 'key' + (key.wide ? ' wide' : '');
+      element.setAttribute('role', 'button');
+      element.setAttribute('aria-label', key.title || key.label);
+      element.textContent = key.label;
+      element.dataset.key = key.name || key.text || key.code || key.action;
+      if (key.group === 'act' || key.group === 'move') {
+        var small = document.createElement('small');
+        small.textContent = key.code === 'Space' ? 'SPACE' : key.text;
+        element.appendChild(small);
+      }
+      Touchable(element, key);
+      groups[key.group].appendChild(element);
+    });
+    document.body.appendChild(pad);
+  }
+
+  // Each finger is followed by its pointer id, so that two keys can be held at once. The
+  // touch's own default (a mouse click, the focus leaving the canvas, a zoom) is kept from
+  // the browser.
+  function Touchable(element, key) {
+    var lifts = {};
+    element.addEventListener('pointerdown', function (e) {
+      e.preventDefault();
+      if (key.action === 'fullscreen') return;
+      if (lifts[e.pointerId]) lifts[e.pointerId](e.timeStamp);
+      lifts[e.pointerId] = Hold(key, element, e.timeStamp);
+    });
+    var up = function (e) {
+      if (key.action === 'fullscreen' && e.type === 'pointerup') ToggleFullscreen();
+      var lift = lifts[e.pointerId];
+      if (!lift) return;
+      delete lifts[e.pointerId];
+      lift(e.timeStamp);
+    };
+    element.addEventListener('pointerup', up);
+    element.addEventListener('pointercancel', up);
+    element.addEventListener('mousedown', function (e) { e.preventDefault(); });
+    element.addEventListener('touchstart', function (e) { e.preventDefault(); },
+                             {passive: false});
+  }
+
+  function Show(shown) {
+    if (shown === !pad.hidden) return;
+    pad.hidden = !shown;
+    document.body.classList.toggle('keypad', shown);
+    // The picture takes what the keypad leaves: page.js fits it on a resize.
+    window.dispatchEvent(new Event('resize'));
+  }
+
+  function ToggleFullscreen() {
+    if (document.fullscreenElement) {
+      if (document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    } else {
+      AskFullscreen();
+    }
+  }
+
+  // Where allowed, fullscreen also holds the phone sideways.
+  function AskFullscreen() {
+    var root = document.documentElement;
+    if (!root.requestFullscreen) return;
+    root.requestFullscreen({navigationUI: 'hide'}).then(function () {
+      if (screen.orientation && screen.orientation.lock) {
+        return screen.orientation.lock('landscape');
+      }
+    }).catch(function () {});
+  }
+
+  function IsPhoneSideways() {
+    return window.matchMedia('(pointer: coarse) and (orientation: landscape)').matches;
+  }
+
+  function Install(thePage, theCanvas) {
+    page = thePage;
+    canvas = theCanvas;
+    Build();
+    var keyboardUsed = false;
+    window.addEventListener('keydown', function (e) {
+      if (!e.isTrusted) return;
+      keyboardUsed = true;
+      Show(false);
+    }, true);
+    window.addEventListener('pointerdown', function (e) {
+      if (e.pointerType === 'touch') Show(true);
+    }, true);
+    // The first tap is a user's gesture that may ask for fullscreen: it ends at pointerup.
+    window.addEventListener('pointerup', function (e) {
+      if (e.pointerType !== 'touch' || firstTapDone) return;
+      firstTapDone = true;
+      if (IsPhoneSideways() && !document.fullscreenElement) AskFullscreen();
+    }, true);
+    if (window.matchMedia('(pointer: coarse)').matches &&
+        !window.matchMedia('(any-pointer: fine)').matches && !keyboardUsed) {
+      Show(true);
+    }
+
+    // A tap on the picture: Enter. A long press would select or open a menu; neither here.
+    var taps = {};
+    canvas.addEventListener('pointerdown', function (e) {
+      if (e.pointerType === 'touch') taps[e.pointerId] = {x: e.clientX, y: e.clientY};
+    });
+    canvas.addEventListener('pointerup', function (e) {
+      var tap = taps[e.pointerId];
+      delete taps[e.pointerId];
+      if (!tap || Math.hypot(e.clientX - tap.x, e.clientY - tap.y) > kTapSlopPx) return;
+      Send({code: 'Enter'}, 'tap');
+    });
+    canvas.addEventListener('pointercancel', function (e) { delete taps[e.pointerId]; });
+    canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  }
+
+  return {
+    install: Install,
+    shown: function () { return pad !== null && !pad.hidden; },
+    log: function () { return log; },
+    repeatDelayMs: kRepeatDelayMs,
+    repeatPeriodMs: kRepeatPeriodMs,
+  };
+})();

@@ -1,0 +1,455 @@
+// The page on a phone, in Debian's Chromium with touch emulation: the game played by taps on
+// the on-screen keypad, held keys and two fingers, the page kept still, and the page played
+// offline once visited. Touches go in through the DevTools protocol, as a touch screen's
+// would. Every wait is for a condition, with room for a slow machine.
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {cpSync, createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync,
+        writeFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const sourceDir = path.resolve(here, '../../../..');
+const pageDir = process.env.GORMELAX_PAGE_DIR ?? path.join(sourceDir, 'build-web/page');
+const kWait = {timeout: 60000};
+const kSideways = {width: 844, height: 390};
+const kUpright = {width: 390, height: 844};
+
+const kTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.css': 'text/css', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
+};
+
+// A static server of a page folder; stop() drops its open connections too, as a server gone
+// away would.
+function ServePage(dir, port = 0) {
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    const file = path.join(dir, name === '/' ? 'index.html' : name);
+    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+    response.writeHead(200, {'Content-Type': type});
+    createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(port, '127.0.0.1', () => resolve({
+      port: server.address().port,
+      url: `http://127.0.0.1:${server.address().port}/`,
+      stop: () => new Promise((done) => {
+        server.closeAllConnections();
+        server.close(done);
+      }),
+    }));
+  });
+}
+
+function ChromiumOnPath() {
+  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+}
+
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(path.join(pageDir, 'index.html')), `no page in ${pageDir}: make web`);
+  server = await ServePage(pageDir);
+  browser = await chromium.launch({
+    executablePath: ChromiumOnPath(),
+    headless: true,
+    chromiumSandbox: process.getuid() !== 0,
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// A phone: touch only, its viewport, twice the pixels.
+async function OpenPhone(viewport, url = server.url) {
+  const context = await browser.newContext({viewport, hasTouch: true, isMobile: true,
+                                            deviceScaleFactor: 2});
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(url);
+  const cdp = await context.newCDPSession(page);
+  return {context, page, cdp, errors};
+}
+
+// The fingers on the screen: each touch event names every finger still down.
+class Fingers {
+  constructor(cdp) {
+    this.cdp = cdp;
+    this.down = new Map();
+    this.nextId = 1;
+  }
+  async Points() {
+    return [...this.down.entries()].map(([id, at]) => ({x: at.x, y: at.y, id}));
+  }
+  async Press(at) {
+    const id = this.nextId++;
+    this.down.set(id, at);
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart',
+                                                      touchPoints: await this.Points()});
+    return id;
+  }
+  // One finger of several lifts by a touchEnd that names it; Chromium's other input path
+  // refuses that and takes a move of the fingers that stay.
+  async Lift(id) {
+    const at = this.down.get(id);
+    this.down.delete(id);
+    if (this.down.size === 0) {
+      await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+      return;
+    }
+    try {
+      await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd',
+                                                        touchPoints: [{...at, id}]});
+    } catch (e) {
+      if (!/must not have any touch points/.test(e.message)) throw e;
+      await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
+                                                        touchPoints: await this.Points()});
+    }
+  }
+  async Tap(at) {
+    await this.Lift(await this.Press(at));
+  }
+  async Move(id, at) {
+    this.down.set(id, at);
+    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
+                                                      touchPoints: await this.Points()});
+  }
+  // Fingers put down at `from` and moved in ten steps by `by` each, then lifted.
+  async Drag(from, by) {
+    const ids = [];
+    for (const at of from) ids.push(await this.Press(at));
+    for (let step = 1; step <= 10; ++step) {
+      for (let i = 0; i < ids.length; ++i) {
+        await this.Move(ids[i], {x: from[i].x + by[i].x * step / 10,
+                                 y: from[i].y + by[i].y * step / 10});
+      }
+      await new Promise((resolve) => setTimeout(resolve, 16));
+    }
+    for (const id of ids) await this.Lift(id);
+  }
+}
+
+async function CentreOf(page, selector) {
+  const box = await page.locator(selector).boundingBox();
+  assert.ok(box, `${selector} is on the page`);
+  return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+}
+
+// A key of the keypad: "left", "right", "shield", "fire", "fullscreen", "Enter",
+// "Backspace", or the character it types.
+function KeyAt(page, name) {
+  return CentreOf(page, `#keypad .key[data-key="${name}"]`);
+}
+
+async function TapKeys(page, fingers, keys) {
+  for (const key of keys) await fingers.Tap(await KeyAt(page, key));
+}
+
+async function TapPicture(page, fingers) {
+  await fingers.Tap(await CentreOf(page, '#screen'));
+}
+
+function Screen(page, test) {
+  return page.waitForFunction(
+      `window.gormelax.ready() && (${test})(window.gormelax.grid().rows)`, null, kWait);
+}
+
+function ScreenHas(page, text) {
+  return Screen(page, `(rows) => rows.some((r) => r.includes(${JSON.stringify(text)}))`);
+}
+
+// The cannon's column on row 20, inside the frame's two columns each side.
+const CannonAt = () => window.gormelax.grid().rows[19].slice(2, 78).search(/\S/);
+
+function KeypadLog(page) {
+  return page.evaluate(() => GormelaxKeypad.log());
+}
+
+// Asks the page until `condition` (an async function of `arg`) holds.
+async function Until(page, condition, arg) {
+  for (const start = Date.now(); !(await page.evaluate(condition, arg));) {
+    assert.ok(Date.now() - start < kWait.timeout, `never: ${condition}`);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+// The page as the player sees it: not scrolled, not zoomed, nothing selected.
+function Stillness(page) {
+  return page.evaluate(() => ({
+    scrollX: window.scrollX, scrollY: window.scrollY, scale: window.visualViewport.scale,
+    offsetLeft: window.visualViewport.offsetLeft, offsetTop: window.visualViewport.offsetTop,
+    selected: String(document.getSelection()),
+  }));
+}
+const kStill = {scrollX: 0, scrollY: 0, scale: 1, offsetLeft: 0, offsetTop: 0, selected: ''};
+
+// From the prompt to a round, by taps alone.
+async function StartRound(page, fingers) {
+  await ScreenHas(page, 'Moniter Type: ');
+  await TapKeys(page, fingers, ['C']);
+  await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+  await TapPicture(page, fingers);
+  await ScreenHas(page, '1)  Play Game');
+  await TapKeys(page, fingers, ['2']);
+  await page.waitForFunction(`(${CannonAt})() >= 0`, null, kWait);
+}
+
+// Holds a key until the keypad has sent `presses` of it and at least `ms` have passed.
+async function Hold(page, fingers, key, code, presses, ms) {
+  const before = (await KeypadLog(page)).keys.length;
+  const id = await fingers.Press(await KeyAt(page, key));
+  const since = Date.now();
+  await page.waitForFunction(([n, c, want]) =>
+    GormelaxKeypad.log().keys.slice(n).filter((k) => k.code === c).length >= want,
+  [before, code, presses], kWait);
+  const left = ms - (Date.now() - since);
+  if (left > 0) await new Promise((resolve) => setTimeout(resolve, left));
+  await fingers.Lift(id);
+  const log = await KeypadLog(page);
+  return {hold: log.holds.at(-1), sent: log.keys.slice(before).filter((k) => k.code === code)};
+}
+
+// The presses a hold of `held` ms gives: the press, then the repeats due by its schedule.
+function PressesFor(held, delayMs, periodMs) {
+  return 1 + (held < delayMs ? 0 : 1 + Math.floor((held - delayMs) / periodMs));
+}
+
+describe('the page on a phone', () => {
+  test('a whole game by taps alone, held sideways', async () => {
+    const {context, page, cdp, errors} = await OpenPhone(kSideways);
+    const fingers = new Fingers(cdp);
+    assert.ok(await page.evaluate(() => GormelaxKeypad.shown()), 'a touch screen has the keypad');
+    await StartRound(page, fingers);
+
+    // ▶ held for a second moves the cannon as a held key does: a press, and after the
+    // delay the repeats, every one of them a column.
+    const from = await page.evaluate(`(${CannonAt})()`);
+    const {hold, sent} = await Hold(page, fingers, 'right', 'Digit6', 6, 1000);
+    const timing = await page.evaluate(() => [GormelaxKeypad.repeatDelayMs,
+                                              GormelaxKeypad.repeatPeriodMs]);
+    assert.equal(sent.length, PressesFor(hold.upAt - hold.downAt, ...timing),
+                 JSON.stringify(hold));
+    assert.ok(sent.length >= 6, `several presses: ${sent.length}`);
+    for (let i = 1; i < sent.length; ++i) {
+      assert.ok(sent[i].at - hold.downAt >= timing[0] + (i - 1) * timing[1] - 1,
+                `repeat ${i} keeps to the schedule`);
+    }
+    await page.waitForFunction(`(${CannonAt})() === ${from + sent.length}`, null, kWait);
+
+    await fingers.Tap(await KeyAt(page, 'fire'));
+    await Screen(page, (rows) => rows.slice(2, 19).some((r) => r.slice(2, 78).includes('\u00ba')));
+    await fingers.Tap(await KeyAt(page, 'shield'));
+    await ScreenHas(page, 'SHIELD ON');
+    await TapKeys(page, fingers, ['Q']);
+    await ScreenHas(page, 'You have decided to admit');
+    await TapKeys(page, fingers, ['1']);
+    await page.waitForFunction(() => window.gormelax.endedWith() !== null, null, kWait);
+    assert.equal(await page.evaluate(() => window.gormelax.endedWith()), 0);
+    assert.deepEqual(await Stillness(page), kStill);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the configuration\'s number typed on the keypad, held upright', async () => {
+    const {context, page, cdp, errors} = await OpenPhone(kUpright);
+    const fingers = new Fingers(cdp);
+    await ScreenHas(page, 'Moniter Type: ');
+    // The picture above the keypad, the keypad on the screen.
+    const picture = await page.locator('#screen').boundingBox();
+    const keypad = await page.locator('#keypad .keys.digits').boundingBox();
+    assert.ok(picture.y + picture.height <= keypad.y, 'the picture above the keypad');
+    const play = await page.locator('#keypad .keys.act').boundingBox();
+    assert.ok(play.y + play.height <= kUpright.height, 'the play keys on the screen');
+
+    await TapKeys(page, fingers, ['C']);
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+    await TapPicture(page, fingers);
+    await ScreenHas(page, '1)  Play Game');
+    await TapKeys(page, fingers, ['5']);
+    await ScreenHas(page, ' [E]nemy Statistics ');
+    await TapKeys(page, fingers, ['E']);
+    await ScreenHas(page, ' Variable To Alter: ');
+    // A slip taken back with Backspace, and the number in one of its forms.
+    await TapKeys(page, fingers, ['1', 'Enter', '&', 'H', '1', '2', '9', 'Backspace', 'Enter']);
+    await ScreenHas(page, ' 1) % Slug Droppings =  18 ');
+    await TapKeys(page, fingers, ['2', 'Enter', '-', '.', '5', 'Enter']);
+    await ScreenHas(page, ' 2) Dropping\'s Speed = -.5 ');
+    await TapKeys(page, fingers, ['X', 'Enter', '0', 'Enter']);
+    await ScreenHas(page, ' [B]egin Game ');
+    await TapKeys(page, fingers, ['B']);
+    await page.waitForFunction(`(${CannonAt})() >= 0`, null, kWait);
+    await TapKeys(page, fingers, ['Q']);
+    await ScreenHas(page, 'You have decided to admit');
+    await TapKeys(page, fingers, ['1']);
+    await page.waitForFunction(() => window.gormelax.endedWith() !== null, null, kWait);
+    assert.equal(await page.evaluate(() => window.gormelax.endedWith()), 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('two fingers: ▶ held while FIRE is tapped gives both', async () => {
+    const {context, page, cdp, errors} = await OpenPhone(kSideways);
+    const fingers = new Fingers(cdp);
+    await StartRound(page, fingers);
+    const from = await page.evaluate(`(${CannonAt})()`);
+    const right = await fingers.Press(await KeyAt(page, 'right'));
+    await fingers.Tap(await KeyAt(page, 'fire'));
+    await Screen(page, (rows) => rows.slice(2, 19).some((r) => r.slice(2, 78).includes('\u00ba')));
+    const Down = () => page.evaluate(() =>
+      [...document.querySelectorAll('#keypad .key.down')].map((k) => k.dataset.key));
+    assert.deepEqual(await Down(), ['right'], 'FIRE let go, ▶ still held');
+    // Still held: the repeats go on after the second finger lifted.
+    await page.waitForFunction(() => GormelaxKeypad.log().keys.some((k) => k.reason === 'repeat'),
+                               null, kWait);
+    await fingers.Lift(right);
+    assert.deepEqual(await Down(), []);
+    const log = await KeypadLog(page);
+    const fire = log.keys.find((k) => k.code === 'Space');
+    const hold = log.holds.at(-1);
+    assert.ok(hold.downAt < fire.at && fire.at < hold.upAt, JSON.stringify(log));
+    const moves = log.keys.filter((k) => k.code === 'Digit6').length;
+    await page.waitForFunction(`(${CannonAt})() === ${from + moves}`, null, kWait);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('the keypad hides after a physical key and comes back with a touch', async () => {
+    const {context, page, cdp} = await OpenPhone(kSideways);
+    const fingers = new Fingers(cdp);
+    await ScreenHas(page, 'Moniter Type: ');
+    const withKeypad = await page.locator('#screen').boundingBox();
+    assert.ok(await page.locator('#keypad .key[data-key="right"]').isVisible());
+    // "x" leaves the prompt as it is.
+    await page.keyboard.press('x');
+    await page.waitForFunction(() => !GormelaxKeypad.shown(), null, kWait);
+    assert.ok(!(await page.locator('#keypad .key[data-key="right"]').isVisible()));
+    // The picture takes the room the keypad gave up.
+    const alone = await page.locator('#screen').boundingBox();
+    assert.ok(alone.height >= withKeypad.height, JSON.stringify([withKeypad, alone]));
+    await page.keyboard.press('c');
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+    await TapPicture(page, fingers);
+    await page.waitForFunction(() => GormelaxKeypad.shown(), null, kWait);
+    await ScreenHas(page, '1)  Play Game');
+    await context.close();
+  });
+
+  test('the page never scrolls, zooms or selects during play', async () => {
+    const {context, page, cdp, errors} = await OpenPhone(kSideways);
+    const fingers = new Fingers(cdp);
+    await StartRound(page, fingers);
+    // A page longer than the screen, as a page could become, so that it could scroll.
+    await page.evaluate(() => { document.documentElement.style.minHeight = '3000px'; });
+    const picture = await CentreOf(page, '#screen');
+    const fire = await KeyAt(page, 'fire');
+    const Apart = (at, d) => [{x: at.x - d, y: at.y}, {x: at.x + d, y: at.y}];
+    const gestures = [
+      ['a double tap on the picture', () => cdp.send('Input.synthesizeTapGesture',
+                                                     {...picture, tapCount: 2})],
+      ['a double tap on FIRE', () => cdp.send('Input.synthesizeTapGesture',
+                                              {...fire, tapCount: 2})],
+      ['a swipe up the picture', () => fingers.Drag([picture], [{x: 0, y: -200}])],
+      ['a swipe across the keypad', () => fingers.Drag([fire], [{x: -300, y: 150}])],
+      ['a pinch on the picture', () => fingers.Drag(Apart(picture, 10), [{x: -150, y: 0},
+                                                                         {x: 150, y: 0}])],
+      ['a pinch on the keypad', () => fingers.Drag(Apart(fire, 10), [{x: 0, y: -150},
+                                                                     {x: 0, y: 150}])],
+      ['a long press on a key', () => cdp.send('Input.synthesizeTapGesture',
+                                               {...fire, duration: 1500})],
+    ];
+    for (const [name, gesture] of gestures) {
+      await gesture();
+      // What a gesture moves, it moves within a frame or two.
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+      assert.deepEqual(await Stillness(page), kStill, name);
+    }
+    assert.ok(await page.evaluate(`(${CannonAt})() >= 0`), 'still in play');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('offline: once visited it loads and plays with no server, and a new build replaces it',
+       async () => {
+    // A copy of the page, so that it can be rebuilt here.
+    const dir = mkdtempSync(path.join(tmpdir(), 'gormelax-page-'));
+    try {
+      cpSync(pageDir, dir, {recursive: true});
+      let site = await ServePage(dir);
+      const port = site.port;
+      const {context, page, cdp, errors} = await OpenPhone(kSideways, site.url);
+      const fingers = new Fingers(cdp);
+      await ScreenHas(page, 'Moniter Type: ');
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const files = /var kFiles = \[(.*)\];/.exec(
+          readFileSync(path.join(dir, 'service_worker.js'), 'utf8'))[1]
+          .split(',').map((f) => f.trim().slice(1, -1));
+      const Cached = () => page.evaluate(async () => {
+        const names = (await caches.keys()).filter((n) => n.startsWith('gormelax-'));
+        const cached = {};
+        for (const name of names) {
+          const keys = await (await caches.open(name)).keys();
+          cached[name] = keys.map((r) => new URL(r.url).pathname.slice(1)).sort();
+        }
+        return cached;
+      });
+      await Until(page, async (n) => {
+        const names = await caches.keys();
+        return names.length === 1 && (await (await caches.open(names[0])).keys()).length === n;
+      }, files.length);
+      const first = await Cached();
+      assert.deepEqual(Object.values(first), [[...files].sort()], 'the whole page is kept');
+
+      await site.stop();
+      const PlaysOffline = async () => {
+        await page.reload();
+        await ScreenHas(page, 'Moniter Type: ');
+        await TapKeys(page, fingers, ['C']);
+        await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+        await TapPicture(page, fingers);
+        await ScreenHas(page, '1)  Play Game');
+        await TapKeys(page, fingers, ['2']);
+        await page.waitForFunction(`(${CannonAt})() >= 0`, null, kWait);
+        return page.title();
+      };
+      assert.equal(await PlaysOffline(), 'GORMELAX');
+
+      // A rebuilt page: a changed file, and the service worker written again as the build
+      // writes it.
+      const index = path.join(dir, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('<title>GORMELAX</title>',
+                                                               '<title>GORMELAX 2</title>'));
+      execFileSync('cmake', [`-DPAGE_DIR=${dir}`,
+                             `-DTEMPLATE=${path.join(sourceDir, 'src/host/web/service_worker.js')}`,
+                             `-DFILES=${files.join(',')}`,
+                             '-P', path.join(sourceDir, 'cmake/web_service_worker.cmake')]);
+      site = await ServePage(dir, port);
+      await page.reload();
+      // The browser looks for a new worker after a visit; once it is in, only its copy is kept.
+      await Until(page, async (old) => {
+        const ours = (await caches.keys()).filter((n) => n.startsWith('gormelax-'));
+        return ours.length === 1 && ours[0] !== old;
+      }, Object.keys(first)[0]);
+      await site.stop();
+      assert.equal(await PlaysOffline(), 'GORMELAX 2', 'the new build, offline');
+      assert.deepEqual(errors, []);
+      await context.close();
+    } finally {
+      rmSync(dir, {recursive: true, force: true});
+    }
+  });
+});
