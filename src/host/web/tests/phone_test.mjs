@@ -81,7 +81,7 @@ async function OpenPhone(viewport, url = server.url) {
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(url);
+  if (url) await page.goto(url);
   const cdp = await context.newCDPSession(page);
   return {context, page, cdp, errors};
 }
@@ -255,6 +255,8 @@ describe('the page on a phone', () => {
     await Screen(page, (rows) => rows.slice(2, 19).some((r) => r.slice(2, 78).includes('\u00ba')));
     await fingers.Tap(await KeyAt(page, 'shield'));
     await ScreenHas(page, 'SHIELD ON');
+    // The keypad's taps leave the keyboard's focus on the picture.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await TapKeys(page, fingers, ['Q']);
     await ScreenHas(page, 'You have decided to admit');
     await TapKeys(page, fingers, ['1']);
@@ -328,6 +330,23 @@ describe('the page on a phone', () => {
     await context.close();
   });
 
+  test('a page opened with a mouse gets the keypad at its first touch', async () => {
+    const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await ScreenHas(page, 'Moniter Type: ');
+    await page.mouse.click(640, 100);
+    await page.keyboard.press('x');
+    assert.equal(await page.evaluate(() => GormelaxKeypad.shown()), false, 'no keypad');
+    // A touch screen the page did not know of at its start.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+    await new Fingers(cdp).Tap({x: 640, y: 100});
+    await page.waitForFunction(() => GormelaxKeypad.shown(), null, kWait);
+    assert.ok(await page.locator('#keypad .key[data-key="fire"]').isVisible());
+    await context.close();
+  });
+
   test('the keypad hides after a physical key and comes back with a touch', async () => {
     const {context, page, cdp} = await OpenPhone(kSideways);
     const fingers = new Fingers(cdp);
@@ -347,6 +366,42 @@ describe('the page on a phone', () => {
     await page.waitForFunction(() => GormelaxKeypad.shown(), null, kWait);
     await ScreenHas(page, '1)  Play Game');
     await context.close();
+  });
+
+  test('fullscreen: the first tap of a phone held sideways, and the button', async () => {
+    for (const [name, viewport, firstTapAsks] of [['sideways', kSideways, true],
+                                                  ['upright', kUpright, false]]) {
+      const {context, page, cdp} = await OpenPhone(viewport, null);
+      // What the page asks of the screen's orientation, whether or not the browser lets it.
+      await page.addInitScript(() => {
+        window.locks = [];
+        if (screen.orientation) {
+          screen.orientation.lock = (o) => { window.locks.push(o); return Promise.resolve(); };
+        }
+      });
+      await page.goto(server.url);
+      const fingers = new Fingers(cdp);
+      const Full = () => page.evaluate(() => document.fullscreenElement !== null);
+      await ScreenHas(page, 'Moniter Type: ');
+      await TapKeys(page, fingers, ['C']);
+      await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+      if (firstTapAsks) {
+        await page.waitForFunction(() => document.fullscreenElement !== null, null, kWait);
+        await page.waitForFunction(() => window.locks.includes('landscape'), null, kWait);
+      } else {
+        assert.equal(await Full(), false, `${name}: the first tap leaves the page as it is`);
+      }
+      await fingers.Tap(await KeyAt(page, 'fullscreen'));
+      await page.waitForFunction((want) => (document.fullscreenElement !== null) === want,
+                                 !firstTapAsks, kWait);
+      await fingers.Tap(await KeyAt(page, 'fullscreen'));
+      await page.waitForFunction((want) => (document.fullscreenElement !== null) === want,
+                                 firstTapAsks, kWait);
+      // The button is no key of the game's: the title still waits.
+      assert.ok((await page.evaluate(() => window.gormelax.grid().rows))
+                    .some((r) => r.includes('Press Any Key To Begin')), name);
+      await context.close();
+    }
   });
 
   test('the page never scrolls, zooms or selects during play', async () => {
@@ -379,6 +434,28 @@ describe('the page on a phone', () => {
       assert.deepEqual(await Stillness(page), kStill, name);
     }
     assert.ok(await page.evaluate(`(${CannonAt})() >= 0`), 'still in play');
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test('installable: the manifest, its icons drawn from the game\'s, and the worker', async () => {
+    const {context, page, cdp, errors} = await OpenPhone(kSideways);
+    await ScreenHas(page, 'Moniter Type: ');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const {errors: manifestErrors, manifest} = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifestErrors, []);
+    assert.equal(manifest.name, 'GORMELAX');
+    assert.equal(manifest.display, 'kFullscreen');
+    assert.equal(manifest.orientation, 'LANDSCAPE');
+    for (const icon of manifest.icons) {
+      const png = readFileSync(path.join(pageDir, new URL(icon.url).pathname));
+      const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
+      assert.equal(size, icon.sizes, icon.url);
+    }
+    assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'), 'a large icon');
+    // A browser's private window never installs a page; nothing else may stand in the way.
+    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
     assert.deepEqual(errors, []);
     await context.close();
   });
