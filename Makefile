@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
 .PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play build package clean screenshot web serve \
-	web-test web-bench
+	web-test web-bench phone-screenshot
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -86,6 +86,10 @@ web-test: web
 	else \
 	  echo "page tests skipped: playwright-core is not installed (npm ci failed; see the bootstrap)"; \
 	fi
+
+# The README's picture of the page on a phone, from headless Chromium.
+phone-screenshot: web
+	@node $(WEB_PAGE_TESTS)/phone_screenshot.mjs docs/phone-play.png
 
 # The page's time to its prompt and its CPU at the idle menu, beside an empty page's.
 web-bench: web

@@ -255,6 +255,11 @@ describe('the page on a phone', () => {
     await Screen(page, (rows) => rows.slice(2, 19).some((r) => r.slice(2, 78).includes('\u00ba')));
     await fingers.Tap(await KeyAt(page, 'shield'));
     await ScreenHas(page, 'SHIELD ON');
+    // The pause box goes with a tap on the picture, its "any key".
+    await TapKeys(page, fingers, ['P']);
+    await ScreenHas(page, 'Press Any Key To Continue');
+    await TapPicture(page, fingers);
+    await Screen(page, (rows) => !rows.some((r) => r.includes('Press Any Key To Continue')));
     // The keypad's taps leave the keyboard's focus on the picture.
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
     await TapKeys(page, fingers, ['Q']);
@@ -282,6 +287,11 @@ describe('the page on a phone', () => {
     await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
     await TapPicture(page, fingers);
     await ScreenHas(page, '1)  Play Game');
+    // The instructions wait for SPACE: FIRE.
+    await TapKeys(page, fingers, ['3']);
+    await ScreenHas(page, 'Press [SPACE] when done.');
+    await fingers.Tap(await KeyAt(page, 'fire'));
+    await Screen(page, (rows) => !rows.some((r) => r.includes('Press [SPACE] when done.')));
     await TapKeys(page, fingers, ['5']);
     await ScreenHas(page, ' [E]nemy Statistics ');
     await TapKeys(page, fingers, ['E']);
