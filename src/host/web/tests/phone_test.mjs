@@ -230,6 +230,62 @@ function PressesFor(held, delayMs, periodMs) {
 }
 
 describe('the page on a phone', () => {
+  test('the layouts: within the safe areas, the picture clear of the keys', async () => {
+    const cases = [
+      {name: 'sideways', viewport: kSideways, insets: {}},
+      {name: 'sideways, notch on the left', viewport: kSideways,
+       insets: {left: 47, right: 47, bottom: 21}},
+      {name: 'upright', viewport: kUpright, insets: {}},
+      {name: 'upright, notch and home bar', viewport: kUpright, insets: {top: 47, bottom: 34}},
+    ];
+    for (const c of cases) {
+      const {context, page, cdp} = await OpenPhone(c.viewport, null);
+      await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: c.insets});
+      await page.goto(server.url);
+      await ScreenHas(page, 'Moniter Type: ');
+      const seen = await page.evaluate(() => {
+        const Box = (e) => e.getBoundingClientRect().toJSON();
+        return {
+          picture: Box(document.getElementById('screen')),
+          keys: [...document.querySelectorAll('#keypad .key')].map((e) => ({key: e.dataset.key,
+                                                                          ...Box(e)})),
+        };
+      });
+      const safe = {left: c.insets.left ?? 0, top: c.insets.top ?? 0,
+                    right: c.viewport.width - (c.insets.right ?? 0),
+                    bottom: c.viewport.height - (c.insets.bottom ?? 0)};
+      const Inside = (b) => b.left >= safe.left - 0.5 && b.top >= safe.top - 0.5 &&
+                            b.right <= safe.right + 0.5 && b.bottom <= safe.bottom + 0.5;
+      const Overlap = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5 &&
+                                a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5;
+      assert.ok(Inside(seen.picture), `${c.name}: the picture ${JSON.stringify(seen.picture)}`);
+      assert.ok(seen.picture.width >= c.viewport.width * 0.4, `${c.name}: a picture to read`);
+      for (const [i, k] of seen.keys.entries()) {
+        assert.ok(Inside(k), `${c.name}: ${k.key} ${JSON.stringify(k)}`);
+        assert.ok(k.width >= 32 && k.height >= 32, `${c.name}: ${k.key} big enough to touch`);
+        assert.ok(!Overlap(k, seen.picture), `${c.name}: ${k.key} clear of the picture`);
+        for (const other of seen.keys.slice(i + 1)) {
+          assert.ok(!Overlap(k, other), `${c.name}: ${k.key} clear of ${other.key}`);
+        }
+      }
+      const Key = (name) => seen.keys.find((k) => k.key === name);
+      if (c.viewport.width > c.viewport.height) {
+        // The play keys under the thumbs: at the sides, at the bottom of the safe area.
+        assert.ok(Key('left').right <= seen.picture.left && Key('right').right <= seen.picture.left,
+                  `${c.name}: ◀ ▶ left of the picture`);
+        assert.ok(Key('shield').left >= seen.picture.right && Key('fire').left >= seen.picture.right,
+                  `${c.name}: SHIELD and FIRE right of the picture`);
+      } else {
+        assert.ok(seen.keys.every((k) => k.top >= seen.picture.bottom),
+                  `${c.name}: the keypad under the picture`);
+      }
+      for (const name of ['left', 'right', 'shield', 'fire']) {
+        assert.ok(safe.bottom - Key(name).bottom <= 4, `${c.name}: ${name} at the bottom`);
+      }
+      await context.close();
+    }
+  });
+
   test('a whole game by taps alone, held sideways', async () => {
     const {context, page, cdp, errors} = await OpenPhone(kSideways);
     const fingers = new Fingers(cdp);
