@@ -15,48 +15,56 @@ var GormelaxKeypad = (function () {
   // A touch on the picture that stays within this distance is a tap.
   var kTapSlopPx = 16;
 
-  // The keys, by group; `text` is the character the key types, as a DOM key event has it.
+  // The keys in their groups: what each shows, the DOM key it stands for (its code, and the
+  // character it types as a key event has it), and whether it repeats when held.
   var kKeys = [
-    {group: 'move', name: 'left', label: '\u25c0', code: 'Digit4', text: '4', repeats: true, title: '4: left'},
-    {group: 'move', name: 'right', label: '\u25b6', code: 'Digit6', text: '6', repeats: true, title: '6: right'},
-    {group: 'act', name: 'shield', label: 'SHIELD', code: 'Digit8', text: '8', title: '8: shield'},
-    {group: 'act', name: 'fire', label: 'FIRE', code: 'Space', text: ' ', title: 'Space: fire'},
+    {group: 'move', name: 'left', label: '\u25c0', code: 'Digit4', text: '4', repeats: true},
+    {group: 'move', name: 'right', label: '\u25b6', code: 'Digit6', text: '6', repeats: true},
+    {group: 'act', name: 'shield', label: 'SHIELD', code: 'Digit8', text: '8'},
+    {group: 'act', name: 'fire', label: 'FIRE', code: 'Space', text: ' ', note: 'SPACE'},
+    // What the menus, the boxes and the configuration's answers take besides digits.
+    {group: 'letters-a', name: 'fullscreen', label: '\u2922', action: 'fullscreen'},
+    Letter('letters-a', 'P'),
+    Letter('letters-a', 'Q'),
+    Letter('letters-a', 'C'),
+    Letter('letters-a', 'M'),
+    Letter('letters-a', 'E'),
+    Letter('letters-a', 'B'),
+    Letter('letters-a', 'X'),
+    Letter('letters-b', 'D'),
+    Letter('letters-b', 'H'),
+    Letter('letters-b', 'O'),
+    {group: 'letters-b', label: '&', code: 'Digit7', text: '&', shift: true},
+    {group: 'letters-b', label: '-', code: 'Minus', text: '-'},
+    {group: 'letters-b', label: '.', code: 'Period', text: '.'},
+    {group: 'letters-b', name: 'Backspace', label: '\u232b', code: 'Backspace'},
+    {group: 'letters-b', name: 'Enter', label: '\u21b5', code: 'Enter', wide: true},
   ];
   '1234567890'.split('').forEach(function (d) {
     kKeys.push({group: 'digits', label: d, code: 'Digit' + d, text: d});
   });
-  // What the menus, the boxes and the configuration's answers take besides digits.
-  [['fullscreen'], 'P', 'Q', 'C', 'M', 'E', 'B', 'X'].forEach(function (k) {
-    kKeys.push(Letter('letters-a', k));
-  });
-  ['D', 'H', 'O', '&', '-', '.', ['Backspace'], ['Enter']].forEach(function (k) {
-    kKeys.push(Letter('letters-b', k));
-  });
 
-  function Letter(group, k) {
-    if (k[0] === 'fullscreen') return {group: group, label: '\u2922', action: 'fullscreen',
-                                       title: 'Fullscreen'};
-    if (k[0] === 'Backspace') return {group: group, label: '\u232b', code: 'Backspace',
-                                      title: 'Backspace'};
-    if (k[0] === 'Enter') return {group: group, label: '\u21b5', code: 'Enter', title: 'Enter',
-                                  wide: true};
-    var codes = {'&': 'Digit7', '-': 'Minus', '.': 'Period'};
-    var code = codes[k] || 'Key' + k;
-    return {group: group, label: k, code: code, text: k,
-            shift: k === '&' || (k >= 'A' && k <= 'Z')};
+  // A capital, as typed with Shift.
+  function Letter(group, letter) {
+    return {group: group, label: letter, code: 'Key' + letter, text: letter, shift: true};
   }
 
   var page = null;
   var canvas = null;
   var pad = null;
   var firstTapDone = false;
-  // For the page's tests: every key handed over, and every hold of a repeating key.
+  // For the page's tests: the latest keys handed over, and holds of a repeating key.
+  var kLogLength = 1000;
   var log = {keys: [], holds: []};
+  function Log(list, entry) {
+    list.push(entry);
+    if (list.length > kLogLength) list.shift();
+  }
 
   function Send(key, reason) {
     var character = key.text ? key.text.codePointAt(0) : 0;
     page.pressKey(key.code, character, key.shift ? kShift : 0);
-    log.keys.push({code: key.code, reason: reason, at: performance.now()});
+    Log(log.keys, {code: key.code, reason: reason, at: performance.now()});
   }
 
   // One finger on one key: the press, then for a repeating key its repeats until it lifts.
@@ -84,7 +92,7 @@ var GormelaxKeypad = (function () {
       clearTimeout(timer);
       if (key.repeats) {
         CatchUp(upAt);
-        log.holds.push({code: key.code, downAt: downAt, upAt: upAt, repeats: sent});
+        Log(log.holds, {code: key.code, downAt: downAt, upAt: upAt, repeats: sent});
       }
       element.classList.remove('down');
     };
@@ -105,12 +113,13 @@ var GormelaxKeypad = (function () {
       var element = document.createElement('div');
       element.className = 'key' + (key.wide ? ' wide' : '');
       element.setAttribute('role', 'button');
-      element.setAttribute('aria-label', key.title || key.label);
+      element.setAttribute('aria-label', key.name || key.label);
       element.textContent = key.label;
       element.dataset.key = key.name || key.text || key.code || key.action;
+      // The play keys say which PC key they are, as the instructions name them.
       if (key.group === 'act' || key.group === 'move') {
         var small = document.createElement('small');
-        small.textContent = key.code === 'Space' ? 'SPACE' : key.text;
+        small.textContent = key.note || key.text;
         element.appendChild(small);
       }
       Touchable(element, key);
@@ -179,23 +188,23 @@ var GormelaxKeypad = (function () {
     page = thePage;
     canvas = theCanvas;
     Build();
-    var keyboardUsed = false;
     window.addEventListener('keydown', function (e) {
-      if (!e.isTrusted) return;
-      keyboardUsed = true;
-      Show(false);
+      if (e.isTrusted) Show(false);
     }, true);
     window.addEventListener('pointerdown', function (e) {
       if (e.pointerType === 'touch') Show(true);
     }, true);
     // The first tap is a user's gesture that may ask for fullscreen: it ends at pointerup.
+    // On the fullscreen key it is that key's.
     window.addEventListener('pointerup', function (e) {
       if (e.pointerType !== 'touch' || firstTapDone) return;
       firstTapDone = true;
+      if (e.target.closest && e.target.closest('[data-key="fullscreen"]')) return;
       if (IsPhoneSideways() && !document.fullscreenElement) AskFullscreen();
     }, true);
+    // A screen with touch alone: the keypad before any touch (no key has been typed yet).
     if (window.matchMedia('(pointer: coarse)').matches &&
-        !window.matchMedia('(any-pointer: fine)').matches && !keyboardUsed) {
+        !window.matchMedia('(any-pointer: fine)').matches) {
       Show(true);
     }
 

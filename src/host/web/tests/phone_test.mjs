@@ -298,8 +298,11 @@ describe('the page on a phone', () => {
     const {hold, sent} = await Hold(page, fingers, 'right', 'Digit6', 6, 1000);
     const timing = await page.evaluate(() => [GormelaxKeypad.repeatDelayMs,
                                               GormelaxKeypad.repeatPeriodMs]);
-    assert.equal(sent.length, PressesFor(hold.upAt - hold.downAt, ...timing),
-                 JSON.stringify(hold));
+    // Every press the hold's schedule gave; past those, only repeats a timer sent after the
+    // finger lifted and before the page had heard of it.
+    const due = PressesFor(hold.upAt - hold.downAt, ...timing);
+    assert.ok(sent.length >= due, `${sent.length} presses, ${due} due: ${JSON.stringify(hold)}`);
+    assert.ok(sent.slice(due).every((k) => k.at >= hold.upAt), JSON.stringify([hold, sent]));
     assert.ok(sent.length >= 6, `several presses: ${sent.length}`);
     for (let i = 1; i < sent.length; ++i) {
       assert.ok(sent[i].at - hold.downAt >= timing[0] + (i - 1) * timing[1] - 1,
