@@ -20,7 +20,8 @@ const server = createServer((request, response) => {
     response.writeHead(404).end();
     return;
   }
-  response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream'});
+  const type = kTypes[path.extname(file)] ?? 'application/octet-stream';
+  response.writeHead(200, {'Content-Type': type});
   createReadStream(file).pipe(response);
 });
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -55,7 +56,8 @@ try {
   await Grid((rows) => rows[19].slice(2, 78).trim() !== '' && rows[21].includes('SHIELD'));
   // ▶ held while the picture is taken, so that it shows lit.
   await Touch('touchStart', [await At('#keypad .key[data-key="right"]')]);
-  await page.waitForFunction(() => document.querySelector('#keypad .key[data-key="right"]').classList.contains('down'));
+  await page.waitForFunction(() => document.querySelector('#keypad .key[data-key="right"]')
+                                       .classList.contains('down'));
   await page.waitForTimeout(300);
   await page.screenshot({path: out});
   await Touch('touchEnd', []);

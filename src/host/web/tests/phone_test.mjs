@@ -273,7 +273,8 @@ describe('the page on a phone', () => {
         // The play keys under the thumbs: at the sides, at the bottom of the safe area.
         assert.ok(Key('left').right <= seen.picture.left && Key('right').right <= seen.picture.left,
                   `${c.name}: ◀ ▶ left of the picture`);
-        assert.ok(Key('shield').left >= seen.picture.right && Key('fire').left >= seen.picture.right,
+        assert.ok(Key('shield').left >= seen.picture.right &&
+                  Key('fire').left >= seen.picture.right,
                   `${c.name}: SHIELD and FIRE right of the picture`);
       } else {
         assert.ok(seen.keys.every((k) => k.top >= seen.picture.bottom),
@@ -327,6 +328,12 @@ describe('the page on a phone', () => {
     await page.waitForFunction(() => window.gormelax.endedWith() !== null, null, kWait);
     assert.equal(await page.evaluate(() => window.gormelax.endedWith()), 0);
     assert.deepEqual(await Stillness(page), kStill);
+    // "Play again" is a tap away.
+    await fingers.Tap(await CentreOf(page, '#again'));
+    await page.waitForFunction(() => window.gormelax?.ready() &&
+                               window.gormelax.endedWith() === null &&
+                               window.gormelax.grid().rows[5].includes('Moniter Type: '),
+                               null, kWait);
     assert.deepEqual(errors, []);
     await context.close();
   });
