@@ -122,17 +122,20 @@ var GormelaxKeypad = (function () {
         small.textContent = key.note || key.text;
         element.appendChild(small);
       }
+      if (key.action === 'fullscreen' && !CanFullscreen()) element.hidden = true;
       Touchable(element, key);
       groups[key.group].appendChild(element);
     });
     document.body.appendChild(pad);
   }
 
+  // The keys held now, by the pointer holding each.
+  var lifts = {};
+
   // Each finger is followed by its pointer id, so that two keys can be held at once. The
   // touch's own default (a mouse click, the focus leaving the canvas, a zoom) is kept from
   // the browser.
   function Touchable(element, key) {
-    var lifts = {};
     element.addEventListener('pointerdown', function (e) {
       e.preventDefault();
       if (key.action === 'fullscreen') return;
@@ -153,6 +156,16 @@ var GormelaxKeypad = (function () {
                              {passive: false});
   }
 
+  // A page put away lets go of its keys: no finger it can follow is on them any more.
+  function LiftAll() {
+    var now = performance.now();
+    Object.keys(lifts).forEach(function (id) {
+      var lift = lifts[id];
+      delete lifts[id];
+      lift(now);
+    });
+  }
+
   function Show(shown) {
     if (shown === !pad.hidden) return;
     pad.hidden = !shown;
@@ -161,9 +174,20 @@ var GormelaxKeypad = (function () {
     window.dispatchEvent(new Event('resize'));
   }
 
+  // Fullscreen as the browser has it: Safari on an iPad still by its own names, an iPhone's
+  // not at all for a page (there the key is left out).
+  function FullscreenElement() {
+    return document.fullscreenElement || document.webkitFullscreenElement || null;
+  }
+  function CanFullscreen() {
+    var root = document.documentElement;
+    return Boolean(root.requestFullscreen || root.webkitRequestFullscreen);
+  }
+
   function ToggleFullscreen() {
-    if (document.fullscreenElement) {
-      if (document.exitFullscreen) document.exitFullscreen().catch(function () {});
+    if (FullscreenElement()) {
+      var exit = document.exitFullscreen || document.webkitExitFullscreen;
+      if (exit) Promise.resolve(exit.call(document)).catch(function () {});
     } else {
       AskFullscreen();
     }
@@ -172,8 +196,9 @@ var GormelaxKeypad = (function () {
   // Where allowed, fullscreen also holds the phone sideways.
   function AskFullscreen() {
     var root = document.documentElement;
-    if (!root.requestFullscreen) return;
-    root.requestFullscreen({navigationUI: 'hide'}).then(function () {
+    var ask = root.requestFullscreen || root.webkitRequestFullscreen;
+    if (!ask) return;
+    Promise.resolve(ask.call(root, {navigationUI: 'hide'})).then(function () {
       if (screen.orientation && screen.orientation.lock) {
         return screen.orientation.lock('landscape');
       }
@@ -200,8 +225,12 @@ var GormelaxKeypad = (function () {
       if (e.pointerType !== 'touch' || firstTapDone) return;
       firstTapDone = true;
       if (e.target.closest && e.target.closest('[data-key="fullscreen"]')) return;
-      if (IsPhoneSideways() && !document.fullscreenElement) AskFullscreen();
+      if (IsPhoneSideways() && !FullscreenElement()) AskFullscreen();
     }, true);
+    document.addEventListener('visibilitychange', function () {
+      if (document.hidden) LiftAll();
+    });
+    window.addEventListener('blur', LiftAll);
     // A screen with touch alone: the keypad before any touch (no key has been typed yet).
     if (window.matchMedia('(pointer: coarse)').matches &&
         !window.matchMedia('(any-pointer: fine)').matches) {

@@ -406,6 +406,39 @@ describe('the page on a phone', () => {
     await context.close();
   });
 
+  test('a held key lets go when the page is put away', async () => {
+    // Headless Chromium neither hides nor blurs a tab behind another: the page is told so as
+    // the browser would tell it.
+    const ways = [
+      ['the window loses the focus', () => window.dispatchEvent(new Event('blur'))],
+      ['the tab is hidden', () => {
+        Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      }],
+    ];
+    for (const [name, putAway] of ways) {
+      const {context, page, cdp, errors} = await OpenPhone(kSideways);
+      const fingers = new Fingers(cdp);
+      await StartRound(page, fingers);
+      await fingers.Press(await KeyAt(page, 'right'));
+      await page.waitForFunction(
+          () => GormelaxKeypad.log().keys.some((k) => k.reason === 'repeat'), null, kWait);
+      await page.evaluate(putAway);
+      const Held = () => page.evaluate(() => ({
+        down: [...document.querySelectorAll('#keypad .key.down')].map((k) => k.dataset.key),
+        sent: GormelaxKeypad.log().keys.length,
+        holds: GormelaxKeypad.log().holds.length,
+      }));
+      const away = await Held();
+      assert.deepEqual(away.down, [], name);
+      assert.equal(away.holds, 1, `${name}: the hold ended`);
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 500)));
+      assert.equal((await Held()).sent, away.sent, `${name}: no repeats while away`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  });
+
   test('a page opened with a mouse gets the keypad at its first touch', async () => {
     const context = await browser.newContext({viewport: {width: 1280, height: 800}});
     const page = await context.newPage();
