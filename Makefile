@@ -82,7 +82,7 @@ serve: web
 # The page in Debian's Chromium, driven by playwright-core.
 web-test: web
 	@if [ -d $(WEB_PAGE_TESTS)/node_modules/playwright-core ]; then \
-	  cd $(WEB_PAGE_TESTS) && node --test page_test.mjs phone_test.mjs; \
+	  cd $(WEB_PAGE_TESTS) && node --test page_test.mjs phone_test.mjs offline_test.mjs; \
 	else \
 	  echo "page tests skipped: playwright-core is not installed (npm ci failed; see the bootstrap)"; \
 	fi

@@ -1,192 +1,13 @@
 // The page on a phone, in Debian's Chromium with touch emulation: the game played by taps on
-// the on-screen keypad, held keys and two fingers, the page kept still, and the page played
-// offline once visited. Touches go in through the DevTools protocol, as a touch screen's
-// would. Every wait is for a condition, with room for a slow machine.
-import {after, before, describe, test} from 'node:test';
+// the on-screen keypad, its layouts, held keys and two fingers, the keypad shown and hidden,
+// fullscreen, and the page kept still under the fingers.
+import {describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {cpSync, createReadStream, existsSync, mkdtempSync, readFileSync, rmSync, statSync,
-        writeFileSync} from 'node:fs';
-import {createServer} from 'node:http';
-import {tmpdir} from 'node:os';
-import path from 'node:path';
-import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {kWait, kSideways, kUpright, phones, UsePhones, OpenPhone, Fingers, CentreOf, KeyAt,
+        TapKeys, TapPicture, Screen, ScreenHas, CannonAt, KeypadLog,
+        StartRound} from './phone_fixture.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const sourceDir = path.resolve(here, '../../../..');
-const pageDir = process.env.GORMELAX_PAGE_DIR ?? path.join(sourceDir, 'build-web/page');
-const kWait = {timeout: 60000};
-const kSideways = {width: 844, height: 390};
-const kUpright = {width: 390, height: 844};
-
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
-
-// A static server of a page folder; stop() drops its open connections too, as a server gone
-// away would.
-function ServePage(dir, port = 0) {
-  const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
-    response.writeHead(200, {'Content-Type': type});
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve({
-      port: server.address().port,
-      url: `http://127.0.0.1:${server.address().port}/`,
-      stop: () => new Promise((done) => {
-        server.closeAllConnections();
-        server.close(done);
-      }),
-    }));
-  });
-}
-
-function ChromiumOnPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(path.join(pageDir, 'index.html')), `no page in ${pageDir}: make web`);
-  server = await ServePage(pageDir);
-  browser = await chromium.launch({
-    executablePath: ChromiumOnPath(),
-    headless: true,
-    chromiumSandbox: process.getuid() !== 0,
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-// A phone: touch only, its viewport, twice the pixels.
-async function OpenPhone(viewport, url = server.url) {
-  const context = await browser.newContext({viewport, hasTouch: true, isMobile: true,
-                                            deviceScaleFactor: 2});
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  if (url) await page.goto(url);
-  const cdp = await context.newCDPSession(page);
-  return {context, page, cdp, errors};
-}
-
-// The fingers on the screen: each touch event names every finger still down.
-class Fingers {
-  constructor(cdp) {
-    this.cdp = cdp;
-    this.down = new Map();
-    this.nextId = 1;
-  }
-  async Points() {
-    return [...this.down.entries()].map(([id, at]) => ({x: at.x, y: at.y, id}));
-  }
-  async Press(at) {
-    const id = this.nextId++;
-    this.down.set(id, at);
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchStart',
-                                                      touchPoints: await this.Points()});
-    return id;
-  }
-  // One finger of several lifts by a touchEnd that names it; Chromium's other input path
-  // refuses that and takes a move of the fingers that stay.
-  async Lift(id) {
-    const at = this.down.get(id);
-    this.down.delete(id);
-    if (this.down.size === 0) {
-      await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
-      return;
-    }
-    try {
-      await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd',
-                                                        touchPoints: [{...at, id}]});
-    } catch (e) {
-      if (!/must not have any touch points/.test(e.message)) throw e;
-      await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
-                                                        touchPoints: await this.Points()});
-    }
-  }
-  async Tap(at) {
-    await this.Lift(await this.Press(at));
-  }
-  async Move(id, at) {
-    this.down.set(id, at);
-    await this.cdp.send('Input.dispatchTouchEvent', {type: 'touchMove',
-                                                      touchPoints: await this.Points()});
-  }
-  // Fingers put down at `from` and moved in ten steps by `by` each, then lifted.
-  async Drag(from, by) {
-    const ids = [];
-    for (const at of from) ids.push(await this.Press(at));
-    for (let step = 1; step <= 10; ++step) {
-      for (let i = 0; i < ids.length; ++i) {
-        await this.Move(ids[i], {x: from[i].x + by[i].x * step / 10,
-                                 y: from[i].y + by[i].y * step / 10});
-      }
-      await new Promise((resolve) => setTimeout(resolve, 16));
-    }
-    for (const id of ids) await this.Lift(id);
-  }
-}
-
-async function CentreOf(page, selector) {
-  const box = await page.locator(selector).boundingBox();
-  assert.ok(box, `${selector} is on the page`);
-  return {x: box.x + box.width / 2, y: box.y + box.height / 2};
-}
-
-// A key of the keypad: "left", "right", "shield", "fire", "fullscreen", "Enter",
-// "Backspace", or the character it types.
-function KeyAt(page, name) {
-  return CentreOf(page, `#keypad .key[data-key="${name}"]`);
-}
-
-async function TapKeys(page, fingers, keys) {
-  for (const key of keys) await fingers.Tap(await KeyAt(page, key));
-}
-
-async function TapPicture(page, fingers) {
-  await fingers.Tap(await CentreOf(page, '#screen'));
-}
-
-function Screen(page, test) {
-  return page.waitForFunction(
-      `window.gormelax.ready() && (${test})(window.gormelax.grid().rows)`, null, kWait);
-}
-
-function ScreenHas(page, text) {
-  return Screen(page, `(rows) => rows.some((r) => r.includes(${JSON.stringify(text)}))`);
-}
-
-// The cannon's column on row 20, inside the frame's two columns each side.
-const CannonAt = () => window.gormelax.grid().rows[19].slice(2, 78).search(/\S/);
-
-function KeypadLog(page) {
-  return page.evaluate(() => GormelaxKeypad.log());
-}
-
-// Asks the page until `condition` (an async function of `arg`) holds.
-async function Until(page, condition, arg) {
-  for (const start = Date.now(); !(await page.evaluate(condition, arg));) {
-    assert.ok(Date.now() - start < kWait.timeout, `never: ${condition}`);
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
+UsePhones();
 
 // The page as the player sees it: not scrolled, not zoomed, nothing selected.
 function Stillness(page) {
@@ -196,18 +17,8 @@ function Stillness(page) {
     selected: String(document.getSelection()),
   }));
 }
-const kStill = {scrollX: 0, scrollY: 0, scale: 1, offsetLeft: 0, offsetTop: 0, selected: ''};
-
-// From the prompt to a round, by taps alone.
-async function StartRound(page, fingers) {
-  await ScreenHas(page, 'Moniter Type: ');
-  await TapKeys(page, fingers, ['C']);
-  await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
-  await TapPicture(page, fingers);
-  await ScreenHas(page, '1)  Play Game');
-  await TapKeys(page, fingers, ['2']);
-  await page.waitForFunction(`(${CannonAt})() >= 0`, null, kWait);
-}
+const kStill = {scrollX: 0, scrollY: 0, scale: 1, offsetLeft: 0, offsetTop: 0,
+                selected: ''};
 
 // Holds a key until the keypad has sent `presses` of it and at least `ms` have passed.
 async function Hold(page, fingers, key, code, presses, ms) {
@@ -241,7 +52,7 @@ describe('the page on a phone', () => {
     for (const c of cases) {
       const {context, page, cdp} = await OpenPhone(c.viewport, null);
       await cdp.send('Emulation.setSafeAreaInsetsOverride', {insets: c.insets});
-      await page.goto(server.url);
+      await page.goto(phones.server.url);
       await ScreenHas(page, 'Moniter Type: ');
       const seen = await page.evaluate(() => {
         const Box = (e) => e.getBoundingClientRect().toJSON();
@@ -440,9 +251,9 @@ describe('the page on a phone', () => {
   });
 
   test('a page opened with a mouse gets the keypad at its first touch', async () => {
-    const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+    const context = await phones.browser.newContext({viewport: {width: 1280, height: 800}});
     const page = await context.newPage();
-    await page.goto(server.url);
+    await page.goto(phones.server.url);
     await ScreenHas(page, 'Moniter Type: ');
     await page.mouse.click(640, 100);
     await page.keyboard.press('x');
@@ -488,7 +299,7 @@ describe('the page on a phone', () => {
           screen.orientation.lock = (o) => { window.locks.push(o); return Promise.resolve(); };
         }
       });
-      await page.goto(server.url);
+      await page.goto(phones.server.url);
       const fingers = new Fingers(cdp);
       const Full = () => page.evaluate(() => document.fullscreenElement !== null);
       await ScreenHas(page, 'Moniter Type: ');
@@ -545,97 +356,5 @@ describe('the page on a phone', () => {
     assert.ok(await page.evaluate(`(${CannonAt})() >= 0`), 'still in play');
     assert.deepEqual(errors, []);
     await context.close();
-  });
-
-  test('installable: the manifest, its icons drawn from the game\'s, and the worker', async () => {
-    const {context, page, cdp, errors} = await OpenPhone(kSideways);
-    await ScreenHas(page, 'Moniter Type: ');
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const {errors: manifestErrors, manifest} = await cdp.send('Page.getAppManifest');
-    assert.deepEqual(manifestErrors, []);
-    assert.equal(manifest.name, 'GORMELAX');
-    assert.equal(manifest.display, 'kFullscreen');
-    assert.equal(manifest.orientation, 'LANDSCAPE');
-    for (const icon of manifest.icons) {
-      const png = readFileSync(path.join(pageDir, new URL(icon.url).pathname));
-      const size = `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}`;
-      assert.equal(size, icon.sizes, icon.url);
-    }
-    assert.ok(manifest.icons.some((icon) => icon.sizes === '512x512'), 'a large icon');
-    // A browser's private window never installs a page; nothing else may stand in the way.
-    const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
-    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
-
-  test('offline: once visited it loads and plays with no server, and a new build replaces it',
-       async () => {
-    // A copy of the page, so that it can be rebuilt here.
-    const dir = mkdtempSync(path.join(tmpdir(), 'gormelax-page-'));
-    try {
-      cpSync(pageDir, dir, {recursive: true});
-      let site = await ServePage(dir);
-      const port = site.port;
-      const {context, page, cdp, errors} = await OpenPhone(kSideways, site.url);
-      const fingers = new Fingers(cdp);
-      await ScreenHas(page, 'Moniter Type: ');
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      const files = /var kFiles = \[(.*)\];/.exec(
-          readFileSync(path.join(dir, 'service_worker.js'), 'utf8'))[1]
-          .split(',').map((f) => f.trim().slice(1, -1));
-      const Cached = () => page.evaluate(async () => {
-        const names = (await caches.keys()).filter((n) => n.startsWith('gormelax-'));
-        const cached = {};
-        for (const name of names) {
-          const keys = await (await caches.open(name)).keys();
-          cached[name] = keys.map((r) => new URL(r.url).pathname.slice(1)).sort();
-        }
-        return cached;
-      });
-      await Until(page, async (n) => {
-        const names = await caches.keys();
-        return names.length === 1 && (await (await caches.open(names[0])).keys()).length === n;
-      }, files.length);
-      const first = await Cached();
-      assert.deepEqual(Object.values(first), [[...files].sort()], 'the whole page is kept');
-
-      await site.stop();
-      const PlaysOffline = async () => {
-        await page.reload();
-        await ScreenHas(page, 'Moniter Type: ');
-        await TapKeys(page, fingers, ['C']);
-        await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
-        await TapPicture(page, fingers);
-        await ScreenHas(page, '1)  Play Game');
-        await TapKeys(page, fingers, ['2']);
-        await page.waitForFunction(`(${CannonAt})() >= 0`, null, kWait);
-        return page.title();
-      };
-      assert.equal(await PlaysOffline(), 'GORMELAX');
-
-      // A rebuilt page: a changed file, and the service worker written again as the build
-      // writes it.
-      const index = path.join(dir, 'index.html');
-      writeFileSync(index, readFileSync(index, 'utf8').replace('<title>GORMELAX</title>',
-                                                               '<title>GORMELAX 2</title>'));
-      execFileSync('cmake', [`-DPAGE_DIR=${dir}`,
-                             `-DTEMPLATE=${path.join(sourceDir, 'src/host/web/service_worker.js')}`,
-                             `-DFILES=${files.join(',')}`,
-                             '-P', path.join(sourceDir, 'cmake/web_service_worker.cmake')]);
-      site = await ServePage(dir, port);
-      await page.reload();
-      // The browser looks for a new worker after a visit; once it is in, only its copy is kept.
-      await Until(page, async (old) => {
-        const ours = (await caches.keys()).filter((n) => n.startsWith('gormelax-'));
-        return ours.length === 1 && ours[0] !== old;
-      }, Object.keys(first)[0]);
-      await site.stop();
-      assert.equal(await PlaysOffline(), 'GORMELAX 2', 'the new build, offline');
-      assert.deepEqual(errors, []);
-      await context.close();
-    } finally {
-      rmSync(dir, {recursive: true, force: true});
-    }
   });
 });
