@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
 .PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play build package clean screenshot web serve \
-	web-test web-bench golden
+	web-test web-bench golden phone-screenshot
 
 bootstrap:
 	@sh tools/bootstrap.sh
@@ -63,19 +63,20 @@ screenshot: build
 	@./build/window_screenshot docs/window-title.png
 
 # The game in a web page, served from build-web/page/: emscripten builds build-web/wasm/ with
-# the glyph converter and the title music from a native build of those two alone
+# the glyph converter, the title music and the icon from a native build of those alone
 # (build-web/tools/), and libxmp's source from Debian's source package.
 WEB_PAGE_TESTS := src/host/web/tests
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 web: bootstrap
 	@cmake -S . -B build-web/tools $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	@cmake --build build-web/tools --target glyph_font_tool title_music
+	@cmake --build build-web/tools --target glyph_font_tool title_music icon_tool
 	@sh tools/fetch_libxmp.sh build-web/libxmp-source
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web/wasm $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DGORMELAX_GLYPH_FONT_TOOL=$(CURDIR)/build-web/tools/glyph_font_tool \
 	  -DGORMELAX_WEB_TITLE_MUSIC=$(CURDIR)/build-web/tools/data/METALSYN.MOD \
 	  -DGORMELAX_LIBXMP_SOURCE=$(CURDIR)/build-web/libxmp-source/libxmp \
+	  -DGORMELAX_ICON_TOOL=$(CURDIR)/build-web/tools/icon_tool \
 	  -DGORMELAX_WEB_PAGE_DIR=$(CURDIR)/build-web/page >/dev/null
 	@$(EMSCRIPTEN_ENV) cmake --build build-web/wasm
 
@@ -86,10 +87,15 @@ serve: web
 # The page in Debian's Chromium, driven by playwright-core.
 web-test: web
 	@if [ -d $(WEB_PAGE_TESTS)/node_modules/playwright-core ]; then \
-	  cd $(WEB_PAGE_TESTS) && node --test page_test.mjs recording_page_test.mjs; \
+	  cd $(WEB_PAGE_TESTS) && node --test page_test.mjs recording_page_test.mjs phone_test.mjs \
+	    offline_test.mjs; \
 	else \
 	  echo "page tests skipped: playwright-core is not installed (npm ci failed; see the bootstrap)"; \
 	fi
+
+# The README's picture of the page on a phone, from headless Chromium.
+phone-screenshot: web
+	@node $(WEB_PAGE_TESTS)/phone_screenshot.mjs docs/phone-play.png
 
 # The page's time to its prompt and its CPU at the idle menu, beside an empty page's.
 web-bench: web

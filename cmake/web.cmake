@@ -1,14 +1,19 @@
 # The game in a web page, built with emscripten (emcmake cmake ...; `make web`): the console,
 # the game and the web host, compiled to WebAssembly, in one page that a static server serves.
-#   GORMELAX_WEB_PAGE_DIR  index.html, gormelax.js, gormelax.wasm, METALSYN.MOD
-# The desktop's build tools (the glyph converter, the music writer) are built natively first
-# and passed in: GORMELAX_GLYPH_FONT_TOOL, GORMELAX_WEB_TITLE_MUSIC, GORMELAX_LIBXMP_SOURCE.
+#   GORMELAX_WEB_PAGE_DIR  index.html, gormelax.js, gormelax.wasm, METALSYN.MOD, the keypad,
+#                          the manifest and its icons, the service worker
+# The desktop's build tools (the glyph converter, the music writer, the icon) are built
+# natively first and passed in: GORMELAX_GLYPH_FONT_TOOL, GORMELAX_WEB_TITLE_MUSIC,
+# GORMELAX_ICON_TOOL, GORMELAX_LIBXMP_SOURCE.
 include(cmake/layers.cmake)
 
 set(GORMELAX_WEB_TITLE_MUSIC "" CACHE FILEPATH "METALSYN.MOD, written by the native build")
 set(GORMELAX_LIBXMP_SOURCE "" CACHE PATH "libxmp's source, from Debian's source package")
-if(NOT EXISTS "${GORMELAX_WEB_TITLE_MUSIC}" OR NOT EXISTS "${GORMELAX_LIBXMP_SOURCE}/src/player.c")
-  message(FATAL_ERROR "The web build needs GORMELAX_WEB_TITLE_MUSIC and GORMELAX_LIBXMP_SOURCE")
+set(GORMELAX_ICON_TOOL "" CACHE FILEPATH "icon_tool, from the native build")
+if(NOT EXISTS "${GORMELAX_WEB_TITLE_MUSIC}" OR NOT EXISTS "${GORMELAX_LIBXMP_SOURCE}/src/player.c"
+   OR NOT EXISTS "${GORMELAX_ICON_TOOL}")
+  message(FATAL_ERROR
+    "The web build needs GORMELAX_WEB_TITLE_MUSIC, GORMELAX_ICON_TOOL and GORMELAX_LIBXMP_SOURCE")
 endif()
 
 # The game throws its ends and its errors; JavaScript unwinds them.
@@ -75,4 +80,31 @@ add_custom_command(OUTPUT ${page_outputs}
   COMMAND ${CMAKE_COMMAND} -E copy ${xmp_notice} ${page_dir}/LIBXMP-LICENCE
   DEPENDS ${web_dir}/index.html ${GORMELAX_WEB_TITLE_MUSIC} ${GORMELAX_GLYPH_LICENCE} ${xmp_notice}
   COMMENT "Laying out the page")
-add_custom_target(page ALL DEPENDS gormelax ${page_outputs})
+
+# The phone's page: the keypad, and what installs the page and keeps it for offline play.
+set(phone_files keypad.js keypad.css manifest.webmanifest)
+foreach(file IN LISTS phone_files)
+  add_custom_command(OUTPUT ${page_dir}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${web_dir}/${file} ${page_dir}/${file}
+    DEPENDS ${web_dir}/${file})
+  list(APPEND page_outputs ${page_dir}/${file})
+  list(APPEND page_files ${file})
+endforeach()
+add_custom_command(OUTPUT ${page_dir}/icon-256.png ${page_dir}/icon-512.png
+  COMMAND ${GORMELAX_ICON_TOOL} ${page_dir}/icon-256.png
+  COMMAND ${GORMELAX_ICON_TOOL} ${page_dir}/icon-512.png 2
+  DEPENDS ${GORMELAX_ICON_TOOL}
+  COMMENT "Drawing the page's icons")
+list(APPEND page_outputs ${page_dir}/icon-256.png ${page_dir}/icon-512.png)
+list(APPEND page_files icon-256.png icon-512.png)
+
+# The service worker last: its version is a hash of every other file of the page.
+set(offline_files ${page_files} gormelax.js gormelax.wasm)
+list(JOIN offline_files "," offline_list)
+add_custom_command(OUTPUT ${page_dir}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${page_dir} -DTEMPLATE=${web_dir}/service_worker.js
+          -DFILES=${offline_list} -P ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  DEPENDS gormelax ${page_outputs} ${web_dir}/service_worker.js
+          ${CMAKE_SOURCE_DIR}/cmake/web_service_worker.cmake
+  COMMENT "Writing the page's service worker")
+add_custom_target(page ALL DEPENDS gormelax ${page_outputs} ${page_dir}/service_worker.js)

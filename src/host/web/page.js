@@ -67,6 +67,14 @@
   canvas.addEventListener('mousedown', function () { canvas.focus(); });
   canvas.focus();
 
+  // A PC key from the on-screen keypad, into the queue the keyboard's keys take.
+  page.pressKey = function (code, character, modifiers) {
+    UnlockAudio();
+    page.keys.push({code: code, character: character, modifiers: modifiers});
+    if (page.wake) page.wake();
+  };
+  if (window.GormelaxKeypad) GormelaxKeypad.install(page, canvas);
+
   // Browsers hold sound back until the player does something: the first key press.
   function UnlockAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
