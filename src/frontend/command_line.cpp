@@ -2,11 +2,10 @@
 
 #include <getopt.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <new>
+#include <cstring>
+#include <string_view>
 
 namespace gormelax {
 namespace {
@@ -36,78 +35,83 @@ CommandLine Refused(const std::string& said) {
   return line;
 }
 
-// getopt_long says what is wrong on stderr, in glibc's words: while it reads, stderr is a
-// stream in memory (glibc's stdio streams are plain variables), so that the words can be
-// escaped and written where the caller wants them.
-class GetoptWords {
- public:
-  GetoptWords() : saved_(stderr), memory_(::open_memstream(&text_, &size_)) {
-    if (memory_ == nullptr) throw std::bad_alloc();
-    stderr = memory_;
-  }
-  ~GetoptWords() {
-    stderr = saved_;
-    std::fclose(memory_);
-    std::free(text_);
-  }
-  GetoptWords(const GetoptWords&) = delete;
-  GetoptWords& operator=(const GetoptWords&) = delete;
-
-  std::string Said() {
-    std::fflush(memory_);
-    return std::string(text_, size_);
-  }
-
- private:
-  FILE* saved_;
-  char* text_ = nullptr;
-  std::size_t size_ = 0;
-  FILE* memory_;
-};
-
-// A positive whole or fractional number, as people write one: 2, 0.5, .5, 1.25.
+// A positive whole or fractional number, as people write one: 2, 0.5, .5, 1.25. Read by hand,
+// since strtod follows the locale's decimal point and accepts "inf" and hex.
 bool ReadSpeed(const char* text, double& speed) {
-  const std::string_view digits(text);
+  double whole = 0, divisor = 1;
   int points = 0, figures = 0;
-  for (const char c : digits) {
-    if (c == '.') {
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '.') {
       ++points;
-    } else if (c >= '0' && c <= '9') {
+    } else if (*c >= '0' && *c <= '9') {
       ++figures;
+      whole = whole * 10 + (*c - '0');
+      if (points > 0) divisor *= 10;
     } else {
       return false;
     }
   }
   if (points > 1 || figures == 0) return false;
-  double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (error != std::errc() || end != digits.data() + digits.size()) return false;
+  const double value = whole / divisor;
   if (!std::isfinite(value) || value <= 0) return false;
   speed = value;
   return true;
 }
 
-std::string Quoted(const char* argument) {
-  return "'" + std::string(argument) + "'";
+std::string Quoted(const std::string& argument) {
+  return "'" + argument + "'";
+}
+
+enum : int { kSquarePixels = 0x100, kIntegerScale, kRecord, kReplay, kReplaySpeed, kCheck };
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"window", no_argument, nullptr, 'w'},
+    {"square-pixels", no_argument, nullptr, kSquarePixels},
+    {"integer-scale", no_argument, nullptr, kIntegerScale},
+    {"mute", no_argument, nullptr, 'm'},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"replay-speed", required_argument, nullptr, kReplaySpeed},
+    {"check", no_argument, nullptr, kCheck},
+    {nullptr, 0, nullptr, 0},
+};
+constexpr const char* kShortOptions = "hVwm";
+
+// What glibc's getopt_long prints for the '?' it has just returned, in its words. `seen` is its
+// optopt: the short option it did not know, or the long option whose argument was wrong, or 0
+// for a long option it could not tell; `argument` is then the long option as typed.
+std::string GetoptWords(int seen, const std::string& argument) {
+  if (seen >= 0x100 || (seen != 0 && std::strchr(kShortOptions, seen) != nullptr)) {
+    const option* found = kOptions;
+    while (found->val != seen) ++found;
+    const std::string name = std::string("'--") + found->name + "'";
+    if (argument.find('=') != std::string::npos) {
+      return "gormelax: option " + name + " doesn't allow an argument\n";
+    }
+    return "gormelax: option " + name + " requires an argument\n";
+  }
+  if (seen != 0)
+    return std::string("gormelax: invalid option -- '") + static_cast<char>(seen) + "'\n";
+  // A long option no name begins with, or more than one does and none is it.
+  const std::string typed = argument.substr(2, argument.find('=') - 2);
+  std::string possibilities;
+  int begun = 0;
+  for (const option* o = kOptions; o->name != nullptr; ++o) {
+    if (std::string_view(o->name).substr(0, typed.size()) == typed) {
+      possibilities += std::string(" '--") + o->name + "'";
+      ++begun;
+    }
+  }
+  if (begun > 1) {
+    return "gormelax: option '--" + typed + "' is ambiguous; possibilities:" + possibilities + "\n";
+  }
+  return "gormelax: unrecognized option " + Quoted(argument) + "\n";
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-  enum : int { kSquarePixels = 0x100, kIntegerScale, kRecord, kReplay, kReplaySpeed, kCheck };
-  static const option kOptions[] = {
-      {"help", no_argument, nullptr, 'h'},
-      {"version", no_argument, nullptr, 'V'},
-      {"window", no_argument, nullptr, 'w'},
-      {"square-pixels", no_argument, nullptr, kSquarePixels},
-      {"integer-scale", no_argument, nullptr, kIntegerScale},
-      {"mute", no_argument, nullptr, 'm'},
-      {"record", required_argument, nullptr, kRecord},
-      {"replay", required_argument, nullptr, kReplay},
-      {"replay-speed", required_argument, nullptr, kReplaySpeed},
-      {"check", no_argument, nullptr, kCheck},
-      {nullptr, 0, nullptr, 0},
-  };
   // getopt names the program by argv[0] and moves the arguments about: copies of our own.
   std::vector<std::string> copies{"gormelax"};
   copies.insert(copies.end(), arguments.begin(), arguments.end());
@@ -116,11 +120,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   const int argc = static_cast<int>(copies.size());
 
+  // getopt keeps its place in globals: a fresh start, whatever it read before. It prints
+  // nothing itself (opterr), so that its words can be escaped and go where the caller says.
   CommandLine line;
-  GetoptWords words;
-  optind = 0;  // a fresh start for glibc's getopt, whatever it read before
-  opterr = 1;
-  for (int option; (option = getopt_long(argc, argv.data(), "hVwm", kOptions, nullptr)) != -1;) {
+  optind = 0;
+  opterr = 0;
+  for (int option;
+       (option = getopt_long(argc, argv.data(), kShortOptions, kOptions, nullptr)) != -1;) {
     switch (option) {
       case 'h':
         line.action = CommandLine::Action::kHelp;
@@ -157,8 +163,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       case kCheck:
         line.check = true;
         break;
-      default:  // '?': getopt has said why
-        return Refused(words.Said());
+      default:  // '?'
+        return Refused(GetoptWords(optopt, argv[optind - 1]));
     }
   }
   if (optind < argc) return Refused("gormelax: extra operand " + Quoted(argv[optind]) + "\n");
