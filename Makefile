@@ -1,18 +1,22 @@
 # GORMELAX: `make play` to play, `make test` to run every test, `make package` for the .deb.
-# Each first installs what it is missing (tools/bootstrap.sh; playing needs less than testing).
+# Each first installs what it is missing (tools/bootstrap.sh; playing and packaging need less
+# than testing).
 
 CMAKE_FLAGS := -G Ninja -Wno-dev
 FUZZ_SECONDS ?= 60
 SMOKE_SECONDS ?= 5
 
-.PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play build package clean screenshot web serve \
-	web-test web-bench golden phone-screenshot
+.PHONY: play test bench fuzz fuzz-smoke bootstrap bootstrap-play bootstrap-package build package clean \
+	screenshot web serve web-test web-bench golden phone-screenshot
 
 bootstrap:
 	@sh tools/bootstrap.sh
 
 bootstrap-play:
 	@sh tools/bootstrap.sh play
+
+bootstrap-package:
+	@sh tools/bootstrap.sh package
 
 build: bootstrap-play
 	@cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -29,8 +33,9 @@ test: bootstrap
 	@$(MAKE) --no-print-directory fuzz-smoke
 	@$(MAKE) --no-print-directory web-test
 
-# build/gormelax_<version>_amd64.deb, from a hardened build of its own.
-package: bootstrap
+# build/gormelax_<version>_amd64.deb, from a hardened build of its own: the build packages,
+# dpkg-dev and file, nothing of the tests'.
+package: bootstrap-package
 	@sh tools/build_package.sh build-package build
 
 bench: bootstrap

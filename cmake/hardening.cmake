@@ -6,3 +6,6 @@ add_link_options(-Wl,-z,relro -Wl,-z,now)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()
+# No build path in the binaries (assertions name their files): the same commit built in any
+# folder gives the same bytes. The build folder's map comes last, so it wins inside the source.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)

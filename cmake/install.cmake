@@ -36,10 +36,15 @@ install(FILES ${GORMELAX_DIST_OUT}/gormelax.desktop DESTINATION ${CMAKE_INSTALL_
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 add_executable(icon_tool src/icon/icon_tool.cpp)
 target_link_libraries(icon_tool PRIVATE game host_headless host_pixels PkgConfig::PNG)
-add_custom_command(OUTPUT ${GORMELAX_DIST_OUT}/gormelax.png
-  COMMAND icon_tool ${GORMELAX_DIST_OUT}/gormelax.png
-  DEPENDS icon_tool
-  COMMENT "Drawing the icon")
-add_custom_target(icon ALL DEPENDS ${GORMELAX_DIST_OUT}/gormelax.png)
-install(FILES ${GORMELAX_DIST_OUT}/gormelax.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
+set(icons "")
+foreach(size 64 128 256)
+  set(icon ${GORMELAX_DIST_OUT}/icons/${size}x${size}/gormelax.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${GORMELAX_DIST_OUT}/icons/${size}x${size}
+    COMMAND icon_tool ${size} ${icon}
+    DEPENDS icon_tool
+    COMMENT "Drawing the icon, ${size} x ${size}")
+  list(APPEND icons ${icon})
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+add_custom_target(icon ALL DEPENDS ${icons})

@@ -1,5 +1,6 @@
 # `make package`: build/gormelax_<version>_amd64.deb, from a build configured with
-# GORMELAX_PACKAGE (hardened) and the prefix /usr.
+# GORMELAX_PACKAGE (hardened) and the prefix /usr. tools/build_package.sh packs CPack's
+# package again with dpkg-deb, the same bytes from the same commit.
 set(GORMELAX_MAINTAINER "GORMELAX developers <developers@gormelax.org>"
     CACHE STRING "The package's maintainer, as Debian writes it")
 
@@ -25,8 +26,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The game and MP load SDL only when they first make a sound, so dpkg-shlibdeps cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0")
+# The game and MP load SDL only when they first make a sound or open the window, so
+# dpkg-shlibdeps cannot see it; without it the terminal game plays silently (its log says so)
+# and --window says what is missing. A desktop install gets both.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0")
 set(CPACK_STRIP_FILES ON)
 if(GORMELAX_PACKAGE)
   set(CMAKE_STRIP ${CMAKE_SOURCE_DIR}/tools/strip_debian.sh)

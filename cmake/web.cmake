@@ -91,8 +91,8 @@ foreach(file IN LISTS phone_files)
   list(APPEND page_files ${file})
 endforeach()
 add_custom_command(OUTPUT ${page_dir}/icon-256.png ${page_dir}/icon-512.png
-  COMMAND ${GORMELAX_ICON_TOOL} ${page_dir}/icon-256.png
-  COMMAND ${GORMELAX_ICON_TOOL} ${page_dir}/icon-512.png 2
+  COMMAND ${GORMELAX_ICON_TOOL} 256 ${page_dir}/icon-256.png
+  COMMAND ${GORMELAX_ICON_TOOL} 512 ${page_dir}/icon-512.png
   DEPENDS ${GORMELAX_ICON_TOOL}
   COMMENT "Drawing the page's icons")
 list(APPEND page_outputs ${page_dir}/icon-256.png ${page_dir}/icon-512.png)

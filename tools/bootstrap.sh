@@ -3,21 +3,29 @@
 # As root it installs what is missing with apt-get; otherwise it prints the one command to run.
 set -eu
 
-# What building and playing need ("play"), and what the tests add ("test", the default): the
-# fuzzers' clang, tmux, the package's checks, Xvfb for the window, emscripten, Chromium and
-# Node for the web page, and ncurses-term for the terminal descriptions beyond the common ones.
+# What building and playing need ("play"); what `make package` adds ("package": dpkg-dev
+# and file, which CPack and dpkg-shlibdeps use); and what the tests add ("test", the default):
+# the fuzzers' clang, tmux, the package's checks, Xvfb for the window, emscripten, Chromium and
+# Node for the web page, and ncurses-term for the terminal descriptions beyond the common
+# ones. Only "test" reaches for the npm registry.
+mode=${1:-test}
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
 libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
 xfonts-terminus locales"
-if [ "${1:-test}" != play ]; then
-  packages="$packages
+case $mode in
+  play) ;;
+  package) packages="$packages dpkg-dev file" ;;
+  *)
+    mode=test
+    packages="$packages dpkg-dev file
 clang libclang-rt-14-dev tmux ncurses-term
 groff-base man-db desktop-file-utils appstream
-dpkg-dev lintian debootstrap
+lintian debootstrap
 xvfb xdotool
 emscripten chromium nodejs"
-fi
+    ;;
+esac
 
 missing=""
 for p in $packages; do
@@ -26,7 +34,7 @@ for p in $packages; do
   fi
 done
 # Debian's npm, unless the machine's Node brings its own.
-[ "${1:-test}" = play ] || command -v npm >/dev/null 2>&1 || missing="$missing npm"
+[ "$mode" != test ] || command -v npm >/dev/null 2>&1 || missing="$missing npm"
 
 if [ -z "$missing" ]; then
   :
@@ -42,7 +50,7 @@ else
   exit 1
 fi
 
-[ "${1:-test}" = play ] && exit 0
+[ "$mode" = test ] || exit 0
 # The page tests' npm packages, as their lock file pins them.
 tests=$(dirname "$0")/../src/host/web/tests
 if [ ! -f "$tests/node_modules/.package-lock.json" ] ||

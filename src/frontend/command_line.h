@@ -1,4 +1,5 @@
-// The game's command line, read before anything else starts: a few options and no arguments.
+// The game's command line, read by glibc's getopt_long before anything else starts: options
+// only, no operands.
 #pragma once
 
 #include <string>
@@ -14,18 +15,19 @@ struct CommandLine {
     kRefuse,   // print `refusal` on standard error and end with status 2
   };
   Action action = Action::kPlay;
-  bool window = false;  // --window, and --square-pixels, which only the window can show
+  bool window = false;  // -w, and the options only the window can show
   bool square_pixels = false;
+  bool integer_scale = false;  // whole scale factors only
   bool mute = false;
-  std::string record_path;    // --record FILE
-  std::string replay_path;    // --replay FILE
-  double replay_speed = 1.0;  // --replay-speed N, positive
-  bool check = false;         // --check, only with --replay
-  std::string refusal;        // one line naming the argument, pointing at --help
+  std::string record_path;  // write the game to this recording
+  std::string replay_path;  // play this recording instead of the host's own input
+  double replay_speed = 1.0;
+  bool check = false;   // the replay must end as the recording did
+  std::string refusal;  // what getopt said (or we did), then where to look; lines end in \n
 };
 
-// The arguments after the program's name, read left to right as getopt would: --help and
-// --version answer at once, and the first argument that is not ours is refused.
+// The arguments after the program's name, in the order getopt_long takes them: --help and
+// --version answer at once, and the first error refuses.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 std::string UsageText();

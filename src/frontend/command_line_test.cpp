@@ -21,105 +21,171 @@ namespace {
 
 using Action = CommandLine::Action;
 
+// The rows name only the fields they set; GCC 12 warns of the others, which have defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 struct ParseCase {
   const char* name;
   std::vector<std::string> arguments;
-  Action action;
-  bool window = false;
-  bool square_pixels = false;
-  bool mute = false;
-  std::string refusal = "";
+  CommandLine want;
 };
 
-TEST(CommandLineTest, ReadsTheOptionsLeftToRight) {
+// What getopt_long says, then where to look.
+std::string Refusal(const std::string& said) {
+  return "gormelax: " + said + "\nTry 'gormelax --help' for more information.\n";
+}
+
+TEST(CommandLineTest, ReadsTheOptionsAsGetoptLongDoes) {
+  constexpr Action kRefuse = Action::kRefuse;
   const ParseCase cases[] = {
-      {"nothing plays in the terminal", {}, Action::kPlay},
-      {"the window", {"--window"}, Action::kPlay, true},
-      {"square pixels are the window's", {"--square-pixels"}, Action::kPlay, true, true},
+      {"nothing plays in the terminal", {}, {}},
+      {"the window", {"--window"}, {.window = true}},
+      {"the window, short", {"-w"}, {.window = true}},
+      {"square pixels are the window's",
+       {"--square-pixels"},
+       {.window = true, .square_pixels = true}},
+      {"whole factors are the window's",
+       {"--integer-scale"},
+       {.window = true, .integer_scale = true}},
+      {"mute, short", {"-m"}, {.mute = true}},
+      {"short options together", {"-mw"}, {.window = true, .mute = true}},
       {"every option at once",
-       {"--mute", "--window", "--square-pixels"},
-       Action::kPlay,
-       true,
-       true,
-       true},
-      {"an option twice", {"--mute", "--mute"}, Action::kPlay, false, false, true},
-      {"help", {"--help"}, Action::kHelp},
-      {"version", {"--version"}, Action::kVersion},
-      {"the first of help and version", {"--version", "--help"}, Action::kVersion},
-      {"help ends the reading", {"--help", "--no-such"}, Action::kHelp},
+       {"--mute", "--window", "--square-pixels", "--integer-scale"},
+       {.window = true, .square_pixels = true, .integer_scale = true, .mute = true}},
+      {"an option twice", {"--mute", "-m"}, {.mute = true}},
+      {"abbreviations",
+       {"--win", "--sq", "--int", "--mu"},
+       {.window = true, .square_pixels = true, .integer_scale = true, .mute = true}},
+      {"a recording", {"--record", "game.rec"}, {.record_path = "game.rec"}},
+      {"a recording after =", {"--rec=game.rec"}, {.record_path = "game.rec"}},
+      {"a replay checked",
+       {"--replay=game.rec", "--check"},
+       {.replay_path = "game.rec", .check = true}},
+      {"a replay's speed, whole",
+       {"--replay", "a", "--replay-speed", "4"},
+       {.replay_path = "a", .replay_speed = 4}},
+      {"a replay's speed, fractional",
+       {"--replay-speed=.25", "--replay", "a"},
+       {.replay_path = "a", .replay_speed = 0.25}},
+      {"a replay's file may look like an option",
+       {"--replay", "--help"},
+       {.replay_path = "--help"}},
+      {"help", {"--help"}, {.action = Action::kHelp}},
+      {"help, short", {"-h"}, {.action = Action::kHelp}},
+      {"help, abbreviated", {"--he"}, {.action = Action::kHelp}},
+      {"version", {"--version"}, {.action = Action::kVersion}},
+      {"version, short", {"-V"}, {.action = Action::kVersion}},
+      {"the first of help and version", {"--version", "--help"}, {.action = Action::kVersion}},
+      {"help in a cluster", {"-wh"}, {.action = Action::kHelp}},
+      {"help ends the reading", {"--help", "--no-such"}, {.action = Action::kHelp}},
+      {"options come before operands", {"slug", "--help"}, {.action = Action::kHelp}},
       {"an unknown option",
        {"--no-such"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unknown option '--no-such'; see 'gormelax --help'"},
+       {.action = kRefuse, .refusal = Refusal("unrecognized option '--no-such'")}},
       {"a refusal before help",
        {"--no-such", "--help"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unknown option '--no-such'; see 'gormelax --help'"},
-      {"a short option",
-       {"-h"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unknown option '-h'; see 'gormelax --help'"},
+       {.action = kRefuse, .refusal = Refusal("unrecognized option '--no-such'")}},
+      {"an unknown short option",
+       {"-x"},
+       {.action = kRefuse, .refusal = Refusal("invalid option -- 'x'")}},
+      {"an unknown short option in a cluster",
+       {"-wxh"},
+       {.action = kRefuse, .refusal = Refusal("invalid option -- 'x'")}},
+      {"an ambiguous abbreviation",
+       {"--re", "x"},
+       {.action = kRefuse,
+        .refusal = Refusal(
+            "option '--re' is ambiguous; possibilities: '--record' '--replay' '--replay-speed'")}},
+      {"an exact name is not ambiguous",
+       {"--replay", "a", "--repl", "b"},
+       {.action = kRefuse,
+        .refusal =
+            Refusal("option '--repl' is ambiguous; possibilities: '--replay' '--replay-speed'")}},
       {"an option with a value",
        {"--window=yes"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unknown option '--window=yes'; see 'gormelax --help'"},
+       {.action = kRefuse, .refusal = Refusal("option '--window' doesn't allow an argument")}},
+      {"an abbreviation with a value",
+       {"--mu=1"},
+       {.action = kRefuse, .refusal = Refusal("option '--mute' doesn't allow an argument")}},
+      {"an unknown option after an operand",
+       {"slug", "--bogus=1"},
+       {.action = kRefuse, .refusal = Refusal("unrecognized option '--bogus=1'")}},
+      {"an abbreviation without its file",
+       {"--rec"},
+       {.action = kRefuse, .refusal = Refusal("option '--record' requires an argument")}},
+      {"a recording without its file",
+       {"--record"},
+       {.action = kRefuse, .refusal = Refusal("option '--record' requires an argument")}},
+      {"an empty file name",
+       {"--record="},
+       {.action = kRefuse, .refusal = Refusal("option '--record' needs a file name")}},
+      {"a speed of nought",
+       {"--replay", "a", "--replay-speed", "0"},
+       {.action = kRefuse,
+        .refusal = Refusal("invalid replay speed: '0' (a positive number is wanted)")}},
+      {"a negative speed",
+       {"--replay-speed=-2"},
+       {.action = kRefuse,
+        .refusal = Refusal("invalid replay speed: '-2' (a positive number is wanted)")}},
+      {"a speed in words",
+       {"--replay-speed", "fast"},
+       {.action = kRefuse,
+        .refusal = Refusal("invalid replay speed: 'fast' (a positive number is wanted)")}},
+      {"a speed that is not a number",
+       {"--replay-speed", "inf"},
+       {.action = kRefuse,
+        .refusal = Refusal("invalid replay speed: 'inf' (a positive number is wanted)")}},
+      {"a speed with two points",
+       {"--replay-speed", "1.2.3"},
+       {.action = kRefuse,
+        .refusal = Refusal("invalid replay speed: '1.2.3' (a positive number is wanted)")}},
+      {"a check without a replay",
+       {"--check", "--record", "a"},
+       {.action = kRefuse, .refusal = Refusal("option '--check' needs '--replay FILE'")}},
       {"a stray argument",
        {"--mute", "slug"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unexpected argument 'slug'; see 'gormelax --help'"},
-      {"a lone dash",
-       {"-"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unexpected argument '-'; see 'gormelax --help'"},
-      {"an empty argument",
-       {""},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unexpected argument ''; see 'gormelax --help'"},
+       {.action = kRefuse, .refusal = Refusal("extra operand 'slug'")}},
+      {"-- ends the options",
+       {"-m", "--", "--help"},
+       {.action = kRefuse, .refusal = Refusal("extra operand '--help'")}},
+      {"-- alone", {"--window", "--"}, {.window = true}},
+      {"a lone dash", {"-"}, {.action = kRefuse, .refusal = Refusal("extra operand '-'")}},
+      {"an empty argument", {""}, {.action = kRefuse, .refusal = Refusal("extra operand ''")}},
       {"control characters shown, not sent",
        {"\x1b[2J\x7f\n"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unexpected argument '\\x1b[2J\\x7f\\x0a'; see 'gormelax --help'"},
+       {.action = kRefuse, .refusal = Refusal("extra operand '\\x1b[2J\\x7f\\x0a'")}},
+      {"control characters in getopt's words",
+       {"--\x1b[2J"},
+       {.action = kRefuse, .refusal = Refusal("unrecognized option '--\\x1b[2J'")}},
+      {"control characters in a short option",
+       {"-\x07"},
+       {.action = kRefuse, .refusal = Refusal("invalid option -- '\\x07'")}},
       {"UTF-8 kept as typed",
        {"schnecke-ß"},
-       Action::kRefuse,
-       false,
-       false,
-       false,
-       "gormelax: unexpected argument 'schnecke-ß'; see 'gormelax --help'"},
+       {.action = kRefuse, .refusal = Refusal("extra operand 'schnecke-ß'")}},
   };
   for (const ParseCase& c : cases) {
     const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.action, c.action) << c.name;
-    EXPECT_EQ(line.refusal, c.refusal) << c.name;
-    if (c.action != Action::kPlay) continue;
-    EXPECT_EQ(line.window, c.window) << c.name;
-    EXPECT_EQ(line.square_pixels, c.square_pixels) << c.name;
-    EXPECT_EQ(line.mute, c.mute) << c.name;
+    EXPECT_EQ(line.action, c.want.action) << c.name;
+    EXPECT_EQ(line.refusal, c.want.refusal) << c.name;
+    if (c.want.action != Action::kPlay) continue;
+    EXPECT_EQ(line.window, c.want.window) << c.name;
+    EXPECT_EQ(line.square_pixels, c.want.square_pixels) << c.name;
+    EXPECT_EQ(line.integer_scale, c.want.integer_scale) << c.name;
+    EXPECT_EQ(line.mute, c.want.mute) << c.name;
+    EXPECT_EQ(line.record_path, c.want.record_path) << c.name;
+    EXPECT_EQ(line.replay_path, c.want.replay_path) << c.name;
+    EXPECT_EQ(line.replay_speed, c.want.replay_speed) << c.name;
+    EXPECT_EQ(line.check, c.want.check) << c.name;
   }
+}
+
+// getopt keeps its place between calls: every reading starts afresh, halfway or not.
+TEST(CommandLineTest, EachReadingStartsAfresh) {
+  EXPECT_EQ(ParseCommandLine({"-w", "--help", "-x"}).action, Action::kHelp);
+  EXPECT_EQ(ParseCommandLine({"-wm"}).mute, true);
+  EXPECT_EQ(ParseCommandLine({"-x"}).refusal, Refusal("invalid option -- 'x'"));
+  EXPECT_EQ(ParseCommandLine({"-m"}).action, Action::kPlay);
 }
 
 TEST(CommandLineTest, TheWindowWhenAskedOrWhenThereIsNoTerminalButADisplay) {
@@ -272,10 +338,11 @@ std::string FirstLine(const std::string& text) {
 TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
   const std::string version = "gormelax " GORMELAX_VERSION;
   const std::string usage = "Usage: gormelax [OPTION]...";
-  const std::string unknown = "gormelax: unknown option '--no-such'; see 'gormelax --help'";
+  const std::string unknown = "gormelax: unrecognized option '--no-such'";
   const std::string full = "gormelax: cannot write: No space left on device";
-  const std::string stray = "gormelax: unexpected argument 'slug'; see 'gormelax --help'";
-  const std::string escaped = "gormelax: unexpected argument '\\x1b[2J'; see 'gormelax --help'";
+  const std::string stray = "gormelax: extra operand 'slug'";
+  const std::string escaped = "gormelax: extra operand '\\x1b[2J'";
+  const std::string try_help = "Try 'gormelax --help' for more information.";
   using Args = std::vector<std::string>;
   constexpr Where kNone = Where::kNoTerminal, kTty = Where::kTerminal;
   struct Case {
@@ -291,6 +358,22 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
       {"help on a terminal", kTty, {"--help"}, {}, usage, 0},
       {"version on a terminal", kTty, {"--version"}, {}, version, 0},
       {"help after options", kNone, {"--mute", "--window", "--help"}, {}, usage, 0},
+      {"help, short", kNone, {"-h"}, {}, usage, 0},
+      {"version, short and abbreviated", kTty, {"-V", "--vers"}, {}, version, 0},
+      {"help after the end of the options",
+       kNone,
+       {"--", "--help"},
+       {},
+       "gormelax: extra operand '--help'",
+       2},
+      {"an unknown short option", kTty, {"-mx"}, {}, "gormelax: invalid option -- 'x'", 2},
+      {"an ambiguous option",
+       kNone,
+       {"--re"},
+       {},
+       "gormelax: option '--re' is ambiguous; possibilities: '--record' '--replay' "
+       "'--replay-speed'",
+       2},
       {"help on a full disk", Where::kFullDisk, {"--help"}, {}, full, 1},
       {"an unknown option", kNone, {"--no-such"}, {}, unknown, 2},
       {"an unknown option on a terminal", kTty, {"--no-such"}, {}, unknown, 2},
@@ -320,6 +403,7 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
        1},
       {"output to a file, no display", Where::kOutputToFile, {}, {}, kNoTerminal, 1},
       {"input from a file, no display", Where::kInputFromFile, {}, {}, kNoTerminal, 1},
+      {"the window, short", kTty, {"-w"}, {}, kNoWindow, 1},
   };
   const std::filesystem::path state = std::filesystem::temp_directory_path() /
                                       ("gormelax-command-line-" + std::to_string(::getpid()));
@@ -333,7 +417,9 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
       // The answer and not a byte of terminal control.
       EXPECT_EQ(FirstLine(ran.terminal).rfind(c.answer, 0), 0u) << c.name << ": " << ran.terminal;
       EXPECT_EQ(ran.terminal.find('\x1b'), std::string::npos) << c.name;
-      if (c.status != 0) {
+      if (c.status == 2) {
+        EXPECT_EQ(ran.terminal, c.answer + "\r\n" + try_help + "\r\n") << c.name;
+      } else if (c.status != 0) {
         EXPECT_EQ(ran.terminal, FirstLine(ran.terminal) + "\r\n") << c.name << ": one line";
       }
       continue;
@@ -344,7 +430,11 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
       EXPECT_EQ(ran.err, "") << c.name;
     } else {
       EXPECT_EQ(ran.err.rfind(c.answer, 0), 0u) << c.name << ": " << ran.err;
-      EXPECT_EQ(ran.err, FirstLine(ran.err) + "\n") << c.name << ": one line";
+      if (c.status == 2) {
+        EXPECT_EQ(ran.err, c.answer + "\n" + try_help + "\n") << c.name;
+      } else {
+        EXPECT_EQ(ran.err, FirstLine(ran.err) + "\n") << c.name << ": one line";
+      }
       EXPECT_EQ(ran.out, "") << c.name;
     }
   }
@@ -353,10 +443,18 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
 
 TEST(CommandLineTest, TheHelpNamesEveryOption) {
   EXPECT_EQ(UsageText().back(), '\n');
-  for (const char* option : {"--window", "--square-pixels", "--mute", "--help", "--version"}) {
-    EXPECT_NE(UsageText().find("  " + std::string(option) + " "), std::string::npos) << option;
+  for (const char* option :
+       {"-w, --window ", "    --square-pixels ", "    --integer-scale ", "-m, --mute ",
+        "    --record FILE ", "    --replay FILE ", "    --replay-speed N ", "    --check ",
+        "-h, --help ", "-V, --version "}) {
+    EXPECT_NE(UsageText().find("\n  " + std::string(option)), std::string::npos) << option;
   }
-  EXPECT_EQ(VersionText(), "gormelax " GORMELAX_VERSION "\n");
+  for (const char* line :
+       {"gormelax " GORMELAX_VERSION "\n", "\nCopyright (C) 2026 The GORMELAX developers.\n",
+        "\nLicense MIT: <https://opensource.org/license/mit>.\n"}) {
+    EXPECT_NE(VersionText().find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(VersionText().rfind("gormelax " GORMELAX_VERSION "\n", 0), 0u);
 }
 
 }  // namespace

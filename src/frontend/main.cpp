@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
     case Action::kVersion:
       return Print(gormelax::VersionText());
     case Action::kRefuse:
-      std::fprintf(stderr, "%s\n", line.refusal.c_str());
+      std::fputs(line.refusal.c_str(), stderr);
       return 2;
     case Action::kPlay:
       break;

@@ -86,10 +86,15 @@ TEST_F(InstallTest, EverythingLandsWhereDebianLooks) {
         "share/icons/hicolor/256x256/apps/gormelax.png"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file;
   }
-  // The icon: a PNG of 256 x 256 in 8-bit RGBA, as its folder says.
-  const std::string png = Slurp(prefix_ / "share/icons/hicolor/256x256/apps/gormelax.png");
-  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
-  EXPECT_EQ(png.substr(12, 14), std::string("IHDR\0\0\1\0\0\0\1\0\x08\x06", 14));
+  // The icons: PNGs of 8-bit RGBA, as large as their folders say.
+  for (const int size : {64, 128, 256}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const std::string png = Slurp(prefix_ / "share/icons/hicolor" / name / "apps/gormelax.png");
+    const std::string side{'\0', '\0', static_cast<char>(size >> 8),
+                           static_cast<char>(size & 0xff)};
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+    EXPECT_EQ(png.substr(12, 14), "IHDR" + side + side + "\x08\x06") << name;
+  }
   EXPECT_FALSE(fs::exists(prefix_ / "bin")) << "a game belongs in games/";
   const GameDirectories dirs = FindGameDirectories(prefix_ / "games" / "gormelax");
   EXPECT_EQ(fs::path(dirs.helpers), prefix_ / "libexec" / "gormelax");
