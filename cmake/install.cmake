@@ -36,10 +36,13 @@ install(FILES ${GORMELAX_DIST_OUT}/gormelax.desktop DESTINATION ${CMAKE_INSTALL_
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 add_executable(icon_tool src/icon/icon_tool.cpp)
 target_link_libraries(icon_tool PRIVATE game host_headless host_pixels PkgConfig::PNG)
-add_custom_command(OUTPUT ${GORMELAX_DIST_OUT}/gormelax.png
-  COMMAND icon_tool ${GORMELAX_DIST_OUT}/gormelax.png
+# The window draws the same icon from the same cells (host/window/window_icon.h).
+add_custom_command(OUTPUT ${GORMELAX_DIST_OUT}/gormelax.png ${CMAKE_BINARY_DIR}/generated/window_icon.cpp
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND icon_tool ${GORMELAX_DIST_OUT}/gormelax.png ${CMAKE_BINARY_DIR}/generated/window_icon.cpp
   DEPENDS icon_tool
   COMMENT "Drawing the icon")
+target_sources(host_window PRIVATE ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 add_custom_target(icon ALL DEPENDS ${GORMELAX_DIST_OUT}/gormelax.png)
 install(FILES ${GORMELAX_DIST_OUT}/gormelax.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)

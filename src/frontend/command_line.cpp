@@ -44,6 +44,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       line.window = true;
     } else if (a == "--square-pixels") {
       line.window = line.square_pixels = true;
+    } else if (a == "--integer-scale") {
+      line.window = line.integer_scale = true;
     } else if (a == "--mute") {
       line.mute = true;
     } else if (a.size() > 1 && a[0] == '-') {
@@ -62,6 +64,7 @@ std::string UsageText() {
          "\n"
          "  --window         play in a window instead of the terminal\n"
          "  --square-pixels  play in the window with square pixels, not stretched to 4:3\n"
+         "  --integer-scale  scale the window's picture by whole factors only\n"
          "  --mute           no sound at all: no beeps, no title music\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n"

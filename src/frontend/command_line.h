@@ -16,6 +16,7 @@ struct CommandLine {
   Action action = Action::kPlay;
   bool window = false;  // --window, and --square-pixels, which only the window can show
   bool square_pixels = false;
+  bool integer_scale = false;  // --integer-scale: the window's picture by whole factors only
   bool mute = false;
   std::string refusal;  // one line naming the argument, pointing at --help
 };

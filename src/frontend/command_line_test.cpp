@@ -122,6 +122,14 @@ TEST(CommandLineTest, ReadsTheOptionsLeftToRight) {
   }
 }
 
+TEST(CommandLineTest, WholeFactorsOnlyAreTheWindows) {
+  const CommandLine line = ParseCommandLine({"--integer-scale"});
+  EXPECT_EQ(line.action, Action::kPlay);
+  EXPECT_TRUE(line.integer_scale);
+  EXPECT_TRUE(line.window);
+  EXPECT_FALSE(ParseCommandLine({"--window"}).integer_scale);
+}
+
 TEST(CommandLineTest, TheWindowWhenAskedOrWhenThereIsNoTerminalButADisplay) {
   struct Case {
     const char* name;
@@ -329,7 +337,8 @@ TEST(CommandLineTest, TheProgramAnswersWithoutTouchingTheTerminal) {
 
 TEST(CommandLineTest, TheHelpNamesEveryOption) {
   EXPECT_EQ(UsageText().back(), '\n');
-  for (const char* option : {"--window", "--square-pixels", "--mute", "--help", "--version"}) {
+  for (const char* option :
+       {"--window", "--square-pixels", "--integer-scale", "--mute", "--help", "--version"}) {
     EXPECT_NE(UsageText().find("  " + std::string(option) + " "), std::string::npos) << option;
   }
   EXPECT_EQ(VersionText(), "gormelax " GORMELAX_VERSION "\n");

@@ -1,7 +1,7 @@
-// icon_tool FILE.png [TOP LEFT ROWS COLUMNS]: the game's icon, written at build time. The
-// title screen's slug on its field, cut from the screen the game itself draws (run on the
-// headless host up to the title's music) and drawn as the window draws it, with its glyphs
-// and colours, one pixel a pixel, in the middle of a clear square.
+// icon_tool FILE.png [CELLS.cpp] [TOP LEFT ROWS COLUMNS]: the game's icon, written at build
+// time. The title screen's slug on its field, cut from the screen the game itself draws (run
+// on the headless host up to the title's music) and drawn as the window draws it
+// (pixels/icon_picture.h). CELLS.cpp gets the cells, for the window to draw the same icon.
 #include <png.h>
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "console/console.h"
 #include "frontend/game.h"
 #include "host/headless/headless_host.h"
-#include "host/pixels/screen_picture.h"
+#include "host/pixels/icon_picture.h"
 
 namespace {
 
@@ -47,18 +47,32 @@ std::optional<Grid> TitleScreen() {
 }
 
 std::vector<pixels::Pixel> Icon(const Grid& grid, const Cut& cut) {
-  pixels::ScreenPicture picture;
-  picture.Draw(grid, gormelax::CursorState{}, pixels::BlinkPhase{});
-  const int width = cut.columns * pixels::kCellWidth, height = cut.rows * pixels::kCellHeight;
-  const int x0 = (cut.left - 1) * pixels::kCellWidth, y0 = (cut.top - 1) * pixels::kCellHeight;
-  const int left = (kIconSize - width) / 2, top = (kIconSize - height) / 2;
-  std::vector<pixels::Pixel> icon(kIconSize * kIconSize, 0);  // clear
-  for (int y = std::max(0, -top); y < height && top + y < kIconSize; ++y) {
-    for (int x = std::max(0, -left); x < width && left + x < kIconSize; ++x) {
-      icon[(top + y) * kIconSize + left + x] = picture.At(x0 + x, y0 + y);
+  std::vector<gormelax::Cell> cells;
+  for (int r = 0; r < cut.rows; ++r) {
+    for (int c = 0; c < cut.columns; ++c) cells.push_back(grid[cut.top - 1 + r][cut.left - 1 + c]);
+  }
+  return pixels::IconPicture(cells.data(), cut.rows, cut.columns, pixels::PixelOrder::kRgba);
+}
+
+bool WriteCells(const char* path, const Grid& grid, const Cut& cut) {
+  FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return false;
+  std::fprintf(out,
+               "// Written by icon_tool: the cells of the title screen the icon shows.\n"
+               "#include \"host/window/window_icon.h\"\n\nnamespace gormelax {\nnamespace {\n"
+               "const Cell kCells[] = {\n");
+  for (int r = 0; r < cut.rows; ++r) {
+    for (int c = 0; c < cut.columns; ++c) {
+      const gormelax::Cell cell = grid[cut.top - 1 + r][cut.left - 1 + c];
+      std::fprintf(out, "{%d, %d},%s", cell.character, cell.attribute,
+                   c + 1 == cut.columns ? "\n" : " ");
     }
   }
-  return icon;
+  std::fprintf(out,
+               "};\n}  // namespace\nconst WindowIconCells kWindowIcon{%d, %d, kCells};\n"
+               "}  // namespace gormelax\n",
+               cut.rows, cut.columns);
+  return std::fclose(out) == 0;
 }
 
 bool WritePng(const char* path, const std::vector<pixels::Pixel>& icon) {
@@ -73,13 +87,15 @@ bool WritePng(const char* path, const std::vector<pixels::Pixel>& icon) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 6) {
-    std::fprintf(stderr, "usage: icon_tool FILE.png [TOP LEFT ROWS COLUMNS]\n");
+  if (argc != 2 && argc != 3 && argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: icon_tool FILE.png [CELLS.cpp] [TOP LEFT ROWS COLUMNS]\n");
     return 2;
   }
+  const char* cells_path = argc == 3 || argc == 7 ? argv[2] : nullptr;
   Cut cut;
-  if (argc == 6) {
-    cut = {std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5])};
+  if (argc >= 6) {
+    char** at = argv + argc - 4;
+    cut = {std::atoi(at[0]), std::atoi(at[1]), std::atoi(at[2]), std::atoi(at[3])};
   }
   const std::optional<Grid> title = TitleScreen();
   if (!title) {
@@ -88,6 +104,10 @@ int main(int argc, char** argv) {
   }
   if (!WritePng(argv[1], Icon(*title, cut))) {
     std::fprintf(stderr, "icon_tool: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  if (cells_path != nullptr && !WriteCells(cells_path, *title, cut)) {
+    std::fprintf(stderr, "icon_tool: cannot write %s\n", cells_path);
     return 1;
   }
   return 0;

@@ -78,14 +78,12 @@ void FrameCosts(const std::string& display) {
   // would be drawn by the processor (as on Xvfb).
   {
     WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info);
     const auto present = [&](const Grid& g) { host.Present(g, {}); };
     const double one = PerPresentUs(OneCell(), present);
     const double full = PerPresentUs(FullScreen(), present);
     std::printf(
-        "  window (%s video, %s renderer, 720x540): one cell %.0f us, full screen %.0f us\n",
-        display.empty() ? "dummy" : "Xvfb", info.name, one, full);
+        "  window (%s video, drawn by %s, 720x540): one cell %.0f us, full screen %.0f us\n",
+        display.empty() ? "dummy" : "Xvfb", host.drawing().c_str(), one, full);
   }
 }
 

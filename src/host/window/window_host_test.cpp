@@ -147,13 +147,17 @@ TEST(WindowHostFourByThree, StretchesThePictureToAPcMonitorsShape) {
   const WindowHost::Shot shot = host.ReadBack();
   ASSERT_EQ(shot.width, 720);
   ASSERT_EQ(shot.height, 540);
-  // The cell is 16 rows of the picture, 21.6 of the window.
-  EXPECT_EQ(shot.rgb[21 * 720 + 4], kPcRgb[14]);
+  // The cell is 16 rows of the picture, 21.6 of the window: 21 rows yellow, the 22nd a blend
+  // of yellow and black, then black.
+  for (int y = 0; y < 21; ++y) EXPECT_EQ(shot.rgb[y * 720 + 4], kPcRgb[14]) << "row " << y;
+  const std::uint32_t edge = shot.rgb[21 * 720 + 4];
+  EXPECT_GT(edge >> 16 & 0xFF, 0x40u);
+  EXPECT_LT(edge >> 16 & 0xFF, 0xC0u);
   EXPECT_EQ(shot.rgb[22 * 720 + 4], kPcRgb[0]);
   ::unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(PicturePlacement, LargestWholeScaleCentredOnBlack) {
+TEST(PicturePlacement, WholeFactorsOnlyLargestWholeScaleCentredOnBlack) {
   const struct {
     const char* name;
     int width, height;
@@ -168,7 +172,7 @@ TEST(PicturePlacement, LargestWholeScaleCentredOnBlack) {
       {"shrunk to fit a small window", 360, 400, false, {0, 65, 360, 270}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PlacePicture(c.width, c.height, c.square), c.want) << c.name;
+    EXPECT_EQ(PlacePicture(c.width, c.height, c.square, /*whole_factors=*/true), c.want) << c.name;
 }
 
 TEST(PicturePlacement, TheWindowOpensAtTheLargestScaleTheDesktopHolds) {
