@@ -8,7 +8,7 @@ set -eu
 # Node for the web page.
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
-libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
+libvterm-dev libsdl2-dev libx11-dev libxmp-dev libncurses-dev libpng-dev
 xfonts-terminus locales"
 if [ "${1:-test}" != play ]; then
   packages="$packages
