@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/pixels/screen_picture.h"
@@ -27,11 +28,11 @@ class SharpScale {
   // From a source of source_width x source_height pixels to width x height.
   SharpScale(int source_width, int source_height, int width, int height);
 
-  int width() const { return static_cast<int>(columns_.size()); }
-  int height() const { return static_cast<int>(rows_.size()); }
+  int width() const { return columns_.size(); }
+  int height() const { return rows_.size(); }
   // The source rows (columns) target row y (column x) is made of, with their weights.
-  const std::vector<Tap>& RowTaps(int y) const { return rows_[static_cast<std::size_t>(y)]; }
-  const std::vector<Tap>& ColumnTaps(int x) const { return columns_[static_cast<std::size_t>(x)]; }
+  std::span<const Tap> RowTaps(int y) const { return rows_.Of(y); }
+  std::span<const Tap> ColumnTaps(int x) const { return columns_.Of(x); }
 
   // The target area a change of the source area shows in.
   Area Covering(Area source) const;
@@ -42,13 +43,24 @@ class SharpScale {
             Area area) const;
 
  private:
-  using Axis = std::vector<std::vector<Tap>>;
+  // The taps of every target pixel of an axis, one after another.
+  struct Axis {
+    std::vector<Tap> taps;
+    std::vector<int> begin;  // where each target pixel's taps begin, and one past the last
+    int size() const { return static_cast<int>(begin.size()) - 1; }
+    std::span<const Tap> Of(int o) const {
+      const auto at = static_cast<std::size_t>(o);
+      return {taps.data() + begin[at], static_cast<std::size_t>(begin[at + 1] - begin[at])};
+    }
+  };
   static Axis Weights(int source_size, int size, std::vector<int>& first, std::vector<int>& last);
 
   // The first and last target column (row) each source column (row) shows in; made with
   // the weights, so declared before them.
   std::vector<int> first_column_, last_column_, first_row_, last_row_;
   Axis columns_, rows_;
+  // Drawing's scratch: the source rows scaled across.
+  mutable std::vector<Pixel> across_;
 };
 
 }  // namespace gormelax::pixels

@@ -110,39 +110,34 @@ TEST(PictureScaling, EveryRowAndColumnGetsItsShareBlendedOnlyAtItsEdges) {
       const struct {
         const char* axis;
         int source_size, size;
-        std::function<const std::vector<SharpScale::Tap>&(int)> taps;
+        std::function<std::span<const SharpScale::Tap>(int)> taps;
       } axes[] = {
-          {"row", kPictureHeight, place.height, [&](int y) -> auto& {return scale.RowTaps(y);
+          {"row", kPictureHeight, place.height, [&](int y) { return scale.RowTaps(y); }},
+          {"column", kPictureWidth, place.width, [&](int x) { return scale.ColumnTaps(x); }},
+      };
+      for (const auto& a : axes) {
+        std::vector<double> weight(static_cast<std::size_t>(a.source_size), 0.0);
+        for (int o = 0; o < a.size; ++o) {
+          int total = 0;
+          for (const SharpScale::Tap& tap : a.taps(o)) {
+            weight[static_cast<std::size_t>(tap.source)] += tap.weight;
+            total += tap.weight;
+          }
+          EXPECT_EQ(total, SharpScale::kOne) << Named(s, square) << ", " << a.axis << " " << o;
+          // Enlarged, a screen row shows one picture row, or two where they meet.
+          if (a.size >= a.source_size) {
+            EXPECT_LE(a.taps(o).size(), 2u) << Named(s, square) << ", " << a.axis << " " << o;
+          }
+        }
+        const double share = SharpScale::kOne * static_cast<double>(a.size) / a.source_size;
+        const auto [least, most] = std::minmax_element(weight.begin(), weight.end());
+        EXPECT_GT(*least, share * 0.97)
+            << Named(s, square) << ", " << a.axis << " " << least - weight.begin();
+        EXPECT_LT(*most, share * 1.03)
+            << Named(s, square) << ", " << a.axis << " " << most - weight.begin();
+      }
     }
   }
-  , {"column", kPictureWidth, place.width, [&](int x) -> auto& {return scale.ColumnTaps(x);
-}
-}  // namespace
-,
-};  // namespace gormelax
-for (const auto& a : axes) {
-  std::vector<double> weight(static_cast<std::size_t>(a.source_size), 0.0);
-  for (int o = 0; o < a.size; ++o) {
-    int total = 0;
-    for (const SharpScale::Tap& tap : a.taps(o)) {
-      weight[static_cast<std::size_t>(tap.source)] += tap.weight;
-      total += tap.weight;
-    }
-    EXPECT_EQ(total, SharpScale::kOne) << Named(s, square) << ", " << a.axis << " " << o;
-    // Enlarged, a screen row shows one picture row, or two where they meet.
-    if (a.size >= a.source_size) {
-      EXPECT_LE(a.taps(o).size(), 2u) << Named(s, square) << ", " << a.axis << " " << o;
-    }
-  }
-  const double share = SharpScale::kOne * static_cast<double>(a.size) / a.source_size;
-  const auto [least, most] = std::minmax_element(weight.begin(), weight.end());
-  EXPECT_GT(*least, share * 0.97) << Named(s, square) << ", " << a.axis << " "
-                                  << least - weight.begin();
-  EXPECT_LT(*most, share * 1.03) << Named(s, square) << ", " << a.axis << " "
-                                 << most - weight.begin();
-}
-}
-}
 }
 
 // A screen of the game as the headless host shows it once `text` is on it, after `keys`.

@@ -1,6 +1,7 @@
-// The window's costs: CPU per presentation of one changed cell and of a whole new screen,
-// beside the terminal renderer's for the same changes; then the real program in a window on
-// Xvfb: its CPU while it waits at the game menu, during play, and its peak memory.
+// The window's costs: CPU per presentation of one changed cell and of a whole new screen at
+// three window sizes, beside the window as it was drawn before (a whole-window stretch at
+// every presentation) and the terminal renderer's for the same changes; then the real program in a
+// window on Xvfb: its CPU while it waits at the game menu, during play, and its peak memory.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/pixels/screen_picture.h"
 #include "host/terminal/renderer.h"
+#include "host/window/picture_placement.h"
 #include "host/window/window_host.h"
 #include "host/window/xvfb_server.h"
 
@@ -67,6 +70,48 @@ double PerPresentUs(const Frames& frames, const std::function<void(const Grid&)>
   return static_cast<double>(CpuNs() - before) / kPresents / 1000.0;
 }
 
+// The window as it was drawn before its sharp scaling: SDL's software renderer stretching the
+// 720 x 400 texture over the window, nearest-neighbour, at every presentation.
+class OldWindow {
+ public:
+  OldWindow(int width, int height) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow("GORMELAX (before)", 0, 0, width, height, SDL_WINDOW_RESIZABLE);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING,
+                                 pixels::kPictureWidth, pixels::kPictureHeight);
+  }
+  ~OldWindow() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void Present(const Grid& grid) {
+    const pixels::Area area = picture_.Draw(grid, {}, {});
+    if (area.empty()) return;
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_UpdateTexture(texture_, &rect, picture_.pixels() + area.y * pixels::kPictureWidth + area.x,
+                      pixels::ScreenPicture::kPitchBytes);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Placement place = PlacePicture(width, height, false, /*whole_factors=*/true);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  pixels::ScreenPicture picture_{pixels::PixelOrder::kBgra};
+};
+
 void FrameCosts(const std::string& display) {
   if (display.empty()) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -74,16 +119,30 @@ void FrameCosts(const std::string& display) {
     ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
   }
-  // The renderer the host picks: the graphics card's, or SDL's own drawing where OpenGL
-  // would be drawn by the processor (as on Xvfb).
-  {
-    WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
-    const auto present = [&](const Grid& g) { host.Present(g, {}); };
-    const double one = PerPresentUs(OneCell(), present);
-    const double full = PerPresentUs(FullScreen(), present);
+  for (const auto& [width, height] : {std::pair{720, 540}, {1440, 1080}, {640, 360}}) {
+    double one = 0, full = 0, old_one = 0, old_full = 0;
+    std::string drawing;
+    {
+      WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
+      SDL_SetWindowSize(host.window(), width, height);
+      KeyBuffer keys;
+      host.PollKeys(keys);  // the window takes its new size
+      drawing = host.drawing();
+      const auto present = [&](const Grid& g) { host.Present(g, {}); };
+      one = PerPresentUs(OneCell(), present);
+      full = PerPresentUs(FullScreen(), present);
+    }
+    {
+      OldWindow old(width, height);
+      const auto present = [&](const Grid& g) { old.Present(g); };
+      old_one = PerPresentUs(OneCell(), present);
+      old_full = PerPresentUs(FullScreen(), present);
+    }
     std::printf(
-        "  window (%s video, drawn by %s, 720x540): one cell %.0f us, full screen %.0f us\n",
-        display.empty() ? "dummy" : "Xvfb", host.drawing().c_str(), one, full);
+        "  window %4dx%-4d (%s video, drawn by %s): one cell %.0f us (before %.0f us, %.2fx), "
+        "full screen %.0f us (before %.0f us, %.2fx)\n",
+        width, height, display.empty() ? "dummy" : "Xvfb", drawing.c_str(), one, old_one,
+        one / old_one, full, old_full, full / old_full);
   }
 }
 

@@ -262,8 +262,18 @@ void WindowHost::Show() {
   if (surface_ != nullptr) {
     auto* to = static_cast<std::uint8_t*>(surface_->pixels) + rect.y * surface_->pitch +
                rect.x * surface_->format->BytesPerPixel;
-    sdl_->ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_BGRA32, from, pitch,
-                        surface_->format->format, to, surface_->pitch);
+    const Uint32 format = surface_->format->format;
+    if (format == SDL_PIXELFORMAT_BGRA32 ||
+        (SDL_BYTEORDER == SDL_LIL_ENDIAN && format == SDL_PIXELFORMAT_XRGB8888)) {
+      // The frame's own layout (X's usual 24-bit visual): row by row as it is.
+      for (int y = 0; y < rect.h; ++y) {
+        std::memcpy(to + y * surface_->pitch, from + y * frame_width_,
+                    static_cast<std::size_t>(rect.w) * sizeof(pixels::Pixel));
+      }
+    } else {
+      sdl_->ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_BGRA32, from, pitch, format, to,
+                          surface_->pitch);
+    }
     sdl_->UpdateWindowSurfaceRects(window_, &rect, 1);
   } else if (texture_ != nullptr) {
     sdl_->UpdateTexture(texture_, &rect, from, pitch);
