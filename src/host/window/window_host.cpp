@@ -303,6 +303,7 @@ WindowHost::Shot WindowHost::ReadBack() {
 // Waits up to timeout_us for an event, and no longer than the picture's next blink; then
 // handles every event there is.
 void WindowHost::Pump(std::int64_t timeout_us) {
+  ++waits_.pumps;
   if (options_.virtual_time) timeout_us = 0;
   const std::int64_t now = ClockUs();
   std::int64_t wait_us = timeout_us;
@@ -315,7 +316,10 @@ void WindowHost::Pump(std::int64_t timeout_us) {
   }
   SDL_Event event;
   const int wait_ms = wait_us > 0 ? static_cast<int>((wait_us + 999) / 1000) : 0;
-  if (wait_ms > 0 && sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  if (wait_ms > 0) {
+    waits_ = {waits_.pumps, waits_.count + 1, wait_ms, std::max(waits_.longest_ms, wait_ms)};
+    if (sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  }
   while (sdl_->PollEvent(&event) == 1) Handle(event);
   speaker_.CloseIfIdle(Speaker::NowUs());
   if (presented_) Draw();

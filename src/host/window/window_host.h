@@ -82,6 +82,15 @@ class WindowHost : public Host {
   // Called on every presentation, for tests that type keys when the screen shows something.
   std::function<void(const Grid&, const CursorState&)> on_present;
   bool fullscreen() const { return fullscreen_; }
+  // For tests: the waits for an event asked of SDL so far, and whether the sound card is held.
+  struct Waits {
+    int pumps = 0;  // looks at the events, waiting or not
+    int count = 0;
+    int last_ms = 0;
+    int longest_ms = 0;
+  };
+  const Waits& waits() const { return waits_; }
+  bool holds_sound_card() const { return speaker_.active(); }
   SDL_Window* window() const { return window_; }
   // How the window is drawn: "surface" (the window's own pixels, no OpenGL) or the name of
   // the SDL renderer taken where the window has no surface SDL can draw into.
@@ -136,6 +145,7 @@ class WindowHost : public Host {
   bool closed_ = false;
   bool break_pending_ = false;
   int breaks_ = 0;
+  Waits waits_;
   int idle_polls_ = 0;
   int still_polls_ = 0;
   std::int64_t virtual_now_us_ = 0;

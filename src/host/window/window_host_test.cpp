@@ -139,6 +139,47 @@ TEST_F(WindowHostTest, AKeyCutsOnlyTheSleepThatWakesOnKeys) {
   EXPECT_EQ(later, KeyBuffer{"4"});
 }
 
+TEST_F(WindowHostTest, F11TurnsFullscreenOnAndOffAndThePictureFillsTheScreen) {
+  Grid grid{};
+  grid[0][0] = {0xDB, 0x0E};
+  host.Present(grid, {});
+  KeyBuffer keys;
+  testing::Press(SDL_SCANCODE_F11, SDLK_F11);
+  host.PollKeys(keys);
+  host.PollKeys(keys);  // the window's new size
+  EXPECT_TRUE(host.fullscreen());
+  EXPECT_TRUE(SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  EXPECT_EQ(host.ReadBack().width, desktop.w);
+  testing::Press(SDL_SCANCODE_F11, SDLK_F11);
+  host.PollKeys(keys);
+  EXPECT_FALSE(host.fullscreen());
+  EXPECT_FALSE(SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_TRUE(keys.empty());
+}
+
+// A renderer's textures are lost with its target: everything is drawn and shown again.
+TEST_F(WindowHostTest, AfterARenderTargetResetTheWholePictureIsShownAgain) {
+  Grid grid{};
+  for (auto& row : grid) {
+    for (Cell& cell : row) cell = {0xDB, 0x0E};
+  }
+  host.Present(grid, {});
+  KeyBuffer keys;
+  host.PollKeys(keys);  // the window's own events from its opening, out of the way
+  SDL_Surface* shown = SDL_GetWindowSurface(host.window());
+  SDL_FillRect(shown, nullptr, 0);  // as a lost target leaves it
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
+  host.PollKeys(keys);
+  const WindowHost::Shot shot = host.ReadBack();
+  EXPECT_EQ(shot.rgb[0], kPcRgb[14]);
+  EXPECT_EQ(shot.rgb[shot.rgb.size() / 2], kPcRgb[14]);
+  EXPECT_EQ(shot.rgb.back(), kPcRgb[14]);
+}
+
 TEST(WindowHostFourByThree, StretchesThePictureToAPcMonitorsShape) {
   WindowHost host(testing::TestWindow(/*square_pixels=*/false));
   Grid grid{};
