@@ -358,9 +358,6 @@ void WindowHost::Handle(const SDL_Event& event) {
   if (command_input_fd_ >= 0) {
     for (const std::string& key : keys_) ToCommand(KeyBytesForCommand(key));
     keys_.clear();
-    // Closing the window ends the command as a Ctrl+C would; the program ends after it.
-    if (closed_ && !command_told_to_end_) ToCommand("\x03");
-    command_told_to_end_ = command_told_to_end_ || closed_;
   }
 }
 
@@ -469,6 +466,12 @@ CommandStatus WindowHost::RunCommand(const std::string& command, Grid& grid, Cur
   io.present = [this](const Grid& g, const CursorState& c) {
     Present(g, c);
     Pump(0);
+    // Closing the window ends the command as a Ctrl+C would, and the program after it. Said
+    // again until it ends: a command only just starting may not be there to hear it.
+    if (closed_ && MonotonicUs() >= next_end_request_us_) {
+      ToCommand("\x03");
+      next_end_request_us_ = MonotonicUs() + kEndRequestEveryUs;
+    }
   };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
@@ -479,8 +482,7 @@ CommandStatus WindowHost::RunCommand(const std::string& command, Grid& grid, Cur
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   command_input_fd_ = pipe.write_fd();
-  command_told_to_end_ = false;
-  if (closed_) ToCommand("\x03");
+  next_end_request_us_ = 0;
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
   command_input_fd_ = -1;
   idle_polls_ = 0;

@@ -130,7 +130,8 @@ class WindowHost : public Host {
   KeyBuffer keys_;
   // Set while a command runs: where its keys go.
   int command_input_fd_ = -1;
-  bool command_told_to_end_ = false;
+  static constexpr std::int64_t kEndRequestEveryUs = 100000;
+  std::int64_t next_end_request_us_ = 0;
   bool presented_ = false;
   // The window's pixels: the scaled picture on black, as large as the drawable area.
   std::vector<pixels::Pixel> frame_;

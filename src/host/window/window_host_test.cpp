@@ -180,6 +180,38 @@ TEST_F(WindowHostTest, AfterARenderTargetResetTheWholePictureIsShownAgain) {
   EXPECT_EQ(shot.rgb.back(), kPcRgb[14]);
 }
 
+// Only what changed goes to the window: the rest of what it shows is left as it was.
+TEST_F(WindowHostTest, AChangedCellIsTheOnlyRectangleHandedToTheWindow) {
+  Grid grid{};
+  for (auto& row : grid) {
+    for (Cell& cell : row) cell = {' ', 0x17};
+  }
+  host.Present(grid, {});
+  KeyBuffer keys;
+  host.PollKeys(keys);  // the window's own events from its opening, out of the way
+  SDL_Surface* shown = SDL_GetWindowSurface(host.window());
+  constexpr std::uint32_t kMark = 0x123456;
+  SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0x12, 0x34, 0x56));
+  grid[12][40] = {'X', 0x1E};
+  host.Present(grid, {});
+  const WindowHost::Shot shot = host.ReadBack();
+  int changed = 0, marked_outside = 0, outside = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool in_cell = x / kCellWidth == 40 && y / kCellHeight == 12;
+      const std::uint32_t p = shot.rgb[static_cast<std::size_t>(y * shot.width + x)];
+      if (in_cell) {
+        changed += p != kMark;
+      } else {
+        ++outside;
+        marked_outside += p == kMark;
+      }
+    }
+  }
+  EXPECT_EQ(changed, kCellWidth * kCellHeight);
+  EXPECT_EQ(marked_outside, outside);
+}
+
 TEST(WindowHostFourByThree, StretchesThePictureToAPcMonitorsShape) {
   WindowHost host(testing::TestWindow(/*square_pixels=*/false));
   Grid grid{};
