@@ -168,6 +168,17 @@ void TerminalCosts() {
       full);
 }
 
+// CPU time of all a process's threads so far (a renderer may draw on threads of its own).
+std::int64_t ProcessCpuNs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  std::int64_t ticks = 0;
+  for (int i = 1; i <= 15 && stat >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stoll(field);
+  }
+  return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
+}
+
 // The real program in a window on the display, driven with xdotool.
 class WindowedGame {
  public:
@@ -187,16 +198,7 @@ class WindowedGame {
   }
   bool ok() const { return !window_.empty(); }
   void Key(const std::string& key) { Xdotool("key --window " + window_ + " " + key); }
-  // CPU time of all its threads so far (a renderer may draw on threads of its own).
-  std::int64_t CpuNs() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string field;
-    std::int64_t ticks = 0;
-    for (int i = 1; i <= 15 && stat >> field; ++i) {
-      if (i == 14 || i == 15) ticks += std::stoll(field);
-    }
-    return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
-  }
+  std::int64_t CpuNs() const { return ProcessCpuNs(pid_); }
   long PeakResidentKib() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -233,7 +235,8 @@ double Percent(std::int64_t cpu_ns, std::chrono::nanoseconds wall) {
   return 100.0 * static_cast<double>(cpu_ns) / static_cast<double>(wall.count());
 }
 
-void TheProgram(const std::string& display) {
+void TheProgram(const testing::XvfbServer& x) {
+  const std::string& display = x.display();
   WindowedGame game(display);
   if (!game.ok()) {
     std::printf("  the window did not open\n");
@@ -253,19 +256,24 @@ void TheProgram(const std::string& display) {
   std::this_thread::sleep_for(500ms);
   const char* keys[] = {"KP_6", "KP_6", "KP_6", "space", "KP_4", "KP_4", "space", "KP_8", "KP_8"};
   before = game.CpuNs();
+  const std::int64_t server_before = ProcessCpuNs(x.pid());
   start = std::chrono::steady_clock::now();
   for (int i = 0; std::chrono::steady_clock::now() - start < 10s; ++i) {
     game.Key(keys[i % 9]);
     std::this_thread::sleep_for(400ms);
   }
-  const double percent = Percent(game.CpuNs() - before, std::chrono::steady_clock::now() - start);
+  const auto wall = std::chrono::steady_clock::now() - start;
+  const double percent = Percent(game.CpuNs() - before, wall);
+  const double server = Percent(ProcessCpuNs(x.pid()) - server_before, wall);
   const long peak_kib = game.PeakResidentKib();
   game.Key("q");
   std::this_thread::sleep_for(300ms);
   game.Key("1");
   if (!game.Finish()) std::fprintf(stderr, "the game did not end\n");
-  std::printf("  10 s of play: %.3f %% of one core, peak resident memory %.1f MiB\n", percent,
-              peak_kib / 1024.0);
+  std::printf(
+      "  10 s of play: %.3f %% of one core, the X server %.3f %% (xdotool's keys included), peak "
+      "resident memory %.1f MiB\n",
+      percent, server, peak_kib / 1024.0);
 }
 
 }  // namespace
@@ -279,7 +287,7 @@ int main() {
   gormelax::FrameCosts("");
   if (x.ok()) gormelax::FrameCosts(x.display());
   if (x.ok() && gormelax::testing::HaveXdotool()) {
-    gormelax::TheProgram(x.display());
+    gormelax::TheProgram(x);
   }
   return 0;
 }
