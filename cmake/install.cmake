@@ -36,15 +36,26 @@ install(FILES ${GORMELAX_DIST_OUT}/gormelax.desktop DESTINATION ${CMAKE_INSTALL_
 pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 add_executable(icon_tool src/icon/icon_tool.cpp)
 target_link_libraries(icon_tool PRIVATE game host_headless host_pixels PkgConfig::PNG)
+# The 256 one also writes its cells, for the window to draw the same icon
+# (host/window/window_icon.h).
 set(icons "")
+set(window_icon ${CMAKE_BINARY_DIR}/generated/window_icon.cpp)
 foreach(size 64 128 256)
   set(icon ${GORMELAX_DIST_OUT}/icons/${size}x${size}/gormelax.png)
-  add_custom_command(OUTPUT ${icon}
+  set(outputs ${icon})
+  set(cells "")
+  if(size EQUAL 256)
+    list(APPEND outputs ${window_icon})
+    set(cells ${window_icon})
+  endif()
+  add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${GORMELAX_DIST_OUT}/icons/${size}x${size}
-    COMMAND icon_tool ${size} ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+    COMMAND icon_tool ${size} ${icon} ${cells}
     DEPENDS icon_tool
     COMMENT "Drawing the icon, ${size} x ${size}")
   list(APPEND icons ${icon})
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+target_sources(host_window PRIVATE ${window_icon})
 add_custom_target(icon ALL DEPENDS ${icons})

@@ -11,7 +11,7 @@ set -eu
 mode=${1:-test}
 packages="make g++ cmake ninja-build pkg-config
 libgtest-dev libgmock-dev libbenchmark-dev
-libvterm-dev libsdl2-dev libxmp-dev libncurses-dev libpng-dev
+libvterm-dev libsdl2-dev libx11-dev libxmp-dev libncurses-dev libpng-dev
 xfonts-terminus locales"
 case $mode in
   play) ;;

@@ -188,6 +188,14 @@ TEST(CommandLineTest, EachReadingStartsAfresh) {
   EXPECT_EQ(ParseCommandLine({"-m"}).action, Action::kPlay);
 }
 
+TEST(CommandLineTest, WholeFactorsOnlyAreTheWindows) {
+  const CommandLine line = ParseCommandLine({"--integer-scale"});
+  EXPECT_EQ(line.action, Action::kPlay);
+  EXPECT_TRUE(line.integer_scale);
+  EXPECT_TRUE(line.window);
+  EXPECT_FALSE(ParseCommandLine({"--window"}).integer_scale);
+}
+
 TEST(CommandLineTest, TheWindowWhenAskedOrWhenThereIsNoTerminalButADisplay) {
   struct Case {
     const char* name;

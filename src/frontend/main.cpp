@@ -128,7 +128,9 @@ int PlayInTerminal(const gormelax::CommandLine& line) {
 
 // The window's constructor throws, saying why, when no window can be opened.
 int PlayInWindow(const gormelax::CommandLine& line) {
-  gormelax::WindowHost host({.square_pixels = line.square_pixels, .mute = line.mute});
+  gormelax::WindowHost host({.square_pixels = line.square_pixels,
+                             .integer_scale = line.integer_scale,
+                             .mute = line.mute});
   return PlayOn(host, line, true);
 }
 

@@ -1,21 +1,19 @@
-// icon_tool SIZE FILE.png [TOP LEFT ROWS COLUMNS]: the game's icon, SIZE pixels square,
-// written at build time. The title screen's slug on its field, cut from the screen the game
-// itself draws (run on the headless host up to the title's music) and drawn as the window
-// draws it, with its glyphs and colours at a PC monitor's 4:3, filling the square.
+// icon_tool SIZE FILE.png [CELLS.cpp] [TOP LEFT ROWS COLUMNS]: the game's icon, SIZE pixels
+// square, written at build time. The title screen's slug on its field, cut from the screen the
+// game itself draws (run on the headless host up to the title's music) and drawn as the window
+// draws it, at a PC monitor's 4:3, filling the square (pixels/icon_picture.h). CELLS.cpp gets
+// the cells, for the window to draw the same icon.
 #include <png.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "console/console.h"
 #include "frontend/game.h"
 #include "host/headless/headless_host.h"
-#include "host/pixels/screen_picture.h"
+#include "host/pixels/icon_picture.h"
 
 namespace {
 
@@ -27,9 +25,6 @@ namespace pixels = gormelax::pixels;
 struct Cut {
   int top = 1, left = 31, rows = 8, columns = 19;
 };
-
-// A pixel of 720 x 400 shown at 4:3 is this much higher than wide.
-constexpr double kPixelHeight = (3.0 / pixels::kPictureHeight) / (4.0 / pixels::kPictureWidth);
 
 // The screen as it stands when the title starts its music: everything drawn.
 std::optional<Grid> TitleScreen() {
@@ -50,49 +45,12 @@ std::optional<Grid> TitleScreen() {
   return title;
 }
 
-// The part of a pixel's side [from, to) within [edge, edge + 1).
-double Overlap(double from, double to, int edge) {
-  return std::max(0.0, std::min(to, edge + 1.0) - std::max(from, static_cast<double>(edge)));
-}
-
-// The cut, averaged over each icon pixel's area, so that every size is even and no row or
-// column of the glyphs is lost or doubled.
-std::vector<pixels::Pixel> Icon(const Grid& grid, const Cut& cut, int size) {
-  pixels::ScreenPicture picture;
-  picture.Draw(grid, gormelax::CursorState{}, pixels::BlinkPhase{});
-  const int width = cut.columns * pixels::kCellWidth, height = cut.rows * pixels::kCellHeight;
-  const int x0 = (cut.left - 1) * pixels::kCellWidth, y0 = (cut.top - 1) * pixels::kCellHeight;
-  const double scale = size / std::max<double>(width, height * kPixelHeight);
-  const int icon_width = std::min(size, static_cast<int>(std::lround(width * scale)));
-  const int icon_height =
-      std::min(size, static_cast<int>(std::lround(height * kPixelHeight * scale)));
-  const int left = (size - icon_width) / 2, top = (size - icon_height) / 2;
-  const double step_x = static_cast<double>(width) / icon_width;
-  const double step_y = static_cast<double>(height) / icon_height;
-  std::vector<pixels::Pixel> icon(static_cast<std::size_t>(size * size), 0);  // clear
-  for (int y = 0; y < icon_height; ++y) {
-    const double from_y = y * step_y, to_y = from_y + step_y;
-    for (int x = 0; x < icon_width; ++x) {
-      const double from_x = x * step_x, to_x = from_x + step_x;
-      double sum[4] = {0, 0, 0, 0};
-      for (int sy = static_cast<int>(from_y); sy < to_y && sy < height; ++sy) {
-        for (int sx = static_cast<int>(from_x); sx < to_x && sx < width; ++sx) {
-          const double weight = Overlap(from_x, to_x, sx) * Overlap(from_y, to_y, sy);
-          std::uint8_t bytes[4];
-          const pixels::Pixel pixel = picture.At(x0 + sx, y0 + sy);
-          std::memcpy(bytes, &pixel, sizeof bytes);
-          for (int i = 0; i < 4; ++i) sum[i] += weight * bytes[i];
-        }
-      }
-      std::uint8_t bytes[4];
-      for (int i = 0; i < 4; ++i) {
-        bytes[i] = static_cast<std::uint8_t>(std::lround(sum[i] / (step_x * step_y)));
-      }
-      std::memcpy(&icon[static_cast<std::size_t>((top + y) * size + left + x)], bytes,
-                  sizeof bytes);
-    }
+std::vector<gormelax::Cell> Cells(const Grid& grid, const Cut& cut) {
+  std::vector<gormelax::Cell> cells;
+  for (int r = 0; r < cut.rows; ++r) {
+    for (int c = 0; c < cut.columns; ++c) cells.push_back(grid[cut.top - 1 + r][cut.left - 1 + c]);
   }
-  return icon;
+  return cells;
 }
 
 bool WritePng(const char* path, const std::vector<pixels::Pixel>& icon, int size) {
@@ -104,11 +62,32 @@ bool WritePng(const char* path, const std::vector<pixels::Pixel>& icon, int size
   return png_image_write_to_file(&image, path, 0, icon.data(), 0, nullptr) != 0;
 }
 
+bool WriteCells(const char* path, const std::vector<gormelax::Cell>& cells, const Cut& cut) {
+  FILE* out = std::fopen(path, "w");
+  if (out == nullptr) return false;
+  std::fprintf(out,
+               "// Written by icon_tool: the cells of the title screen the icon shows.\n"
+               "#include \"host/window/window_icon.h\"\n\nnamespace gormelax {\nnamespace {\n"
+               "const Cell kCells[] = {\n");
+  for (int r = 0; r < cut.rows; ++r) {
+    for (int c = 0; c < cut.columns; ++c) {
+      const gormelax::Cell cell = cells[static_cast<std::size_t>(r * cut.columns + c)];
+      std::fprintf(out, "{%d, %d},%s", cell.character, cell.attribute,
+                   c + 1 == cut.columns ? "\n" : " ");
+    }
+  }
+  std::fprintf(out,
+               "};\n}  // namespace\nconst WindowIconCells kWindowIcon{%d, %d, kCells};\n"
+               "}  // namespace gormelax\n",
+               cut.rows, cut.columns);
+  return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && argc != 7) {
-    std::fprintf(stderr, "usage: icon_tool SIZE FILE.png [TOP LEFT ROWS COLUMNS]\n");
+  if (argc != 3 && argc != 4 && argc != 7 && argc != 8) {
+    std::fprintf(stderr, "usage: icon_tool SIZE FILE.png [CELLS.cpp] [TOP LEFT ROWS COLUMNS]\n");
     return 2;
   }
   const int size = std::atoi(argv[1]);
@@ -116,17 +95,26 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "icon_tool: a size of 16 to 1024 pixels, not %s\n", argv[1]);
     return 2;
   }
+  const char* cells_path = argc == 4 || argc == 8 ? argv[3] : nullptr;
   Cut cut;
-  if (argc == 7) {
-    cut = {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
+  if (argc >= 7) {
+    char** at = argv + argc - 4;
+    cut = {std::atoi(at[0]), std::atoi(at[1]), std::atoi(at[2]), std::atoi(at[3])};
   }
   const std::optional<Grid> title = TitleScreen();
   if (!title) {
     std::fprintf(stderr, "icon_tool: the title screen never started its music\n");
     return 1;
   }
-  if (!WritePng(argv[2], Icon(*title, cut, size), size)) {
+  const std::vector<gormelax::Cell> cells = Cells(*title, cut);
+  const std::vector<pixels::Pixel> icon =
+      pixels::IconPicture(cells.data(), cut.rows, cut.columns, size, pixels::PixelOrder::kRgba);
+  if (!WritePng(argv[2], icon, size)) {
     std::fprintf(stderr, "icon_tool: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  if (cells_path != nullptr && !WriteCells(cells_path, cells, cut)) {
+    std::fprintf(stderr, "icon_tool: cannot write %s\n", cells_path);
     return 1;
   }
   return 0;

@@ -34,6 +34,15 @@ struct SdlVideo {
   decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
   decltype(&SDL_PollEvent) PollEvent;
   decltype(&SDL_PushEvent) PushEvent;
+  decltype(&SDL_GetWindowSurface) GetWindowSurface;
+  decltype(&SDL_UpdateWindowSurfaceRects) UpdateWindowSurfaceRects;
+  decltype(&SDL_ConvertPixels) ConvertPixels;
+  decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
+  decltype(&SDL_SetWindowIcon) SetWindowIcon;
+  decltype(&SDL_CreateRGBSurfaceWithFormatFrom) CreateRGBSurfaceWithFormatFrom;
+  decltype(&SDL_FreeSurface) FreeSurface;
+  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
+  decltype(&SDL_GetPixelFormatName) GetPixelFormatName;
 };
 
 // Loaded once and kept; null when SDL is not installed.

@@ -1,6 +1,7 @@
-// The window's costs: CPU per presentation of one changed cell and of a whole new screen,
-// beside the terminal renderer's for the same changes; then the real program in a window on
-// Xvfb: its CPU while it waits at the game menu, during play, and its peak memory.
+// The window's costs: CPU per presentation of one changed cell and of a whole new screen at
+// three window sizes, beside the window as it was drawn before (a whole-window stretch at
+// every presentation) and the terminal renderer's for the same changes; then the real program in a
+// window on Xvfb: its CPU while it waits at the game menu, during play, and its peak memory.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "host/pixels/screen_picture.h"
 #include "host/terminal/renderer.h"
+#include "host/window/picture_placement.h"
 #include "host/window/window_host.h"
 #include "host/window/xvfb_server.h"
 
@@ -67,6 +70,48 @@ double PerPresentUs(const Frames& frames, const std::function<void(const Grid&)>
   return static_cast<double>(CpuNs() - before) / kPresents / 1000.0;
 }
 
+// The window as it was drawn before its sharp scaling: SDL's software renderer stretching the
+// 720 x 400 texture over the window, nearest-neighbour, at every presentation.
+class OldWindow {
+ public:
+  OldWindow(int width, int height) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    window_ = SDL_CreateWindow("GORMELAX (before)", 0, 0, width, height, SDL_WINDOW_RESIZABLE);
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING,
+                                 pixels::kPictureWidth, pixels::kPictureHeight);
+  }
+  ~OldWindow() {
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void Present(const Grid& grid) {
+    const pixels::Area area = picture_.Draw(grid, {}, {});
+    if (area.empty()) return;
+    const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_UpdateTexture(texture_, &rect, picture_.pixels() + area.y * pixels::kPictureWidth + area.x,
+                      pixels::ScreenPicture::kPitchBytes);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Placement place = PlacePicture(width, height, false, /*whole_factors=*/true);
+    const SDL_Rect target{place.x, place.y, place.width, place.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  SDL_Texture* texture_;
+  pixels::ScreenPicture picture_{pixels::PixelOrder::kBgra};
+};
+
 void FrameCosts(const std::string& display) {
   if (display.empty()) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -74,18 +119,30 @@ void FrameCosts(const std::string& display) {
     ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("SDL_VIDEODRIVER");
   }
-  // The renderer the host picks: the graphics card's, or SDL's own drawing where OpenGL
-  // would be drawn by the processor (as on Xvfb).
-  {
-    WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(SDL_GetRenderer(host.window()), &info);
-    const auto present = [&](const Grid& g) { host.Present(g, {}); };
-    const double one = PerPresentUs(OneCell(), present);
-    const double full = PerPresentUs(FullScreen(), present);
+  for (const auto& [width, height] : {std::pair{720, 540}, {1440, 1080}, {640, 360}}) {
+    double one = 0, full = 0, old_one = 0, old_full = 0;
+    std::string drawing;
+    {
+      WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
+      SDL_SetWindowSize(host.window(), width, height);
+      KeyBuffer keys;
+      host.PollKeys(keys);  // the window takes its new size
+      drawing = host.drawing();
+      const auto present = [&](const Grid& g) { host.Present(g, {}); };
+      one = PerPresentUs(OneCell(), present);
+      full = PerPresentUs(FullScreen(), present);
+    }
+    {
+      OldWindow old(width, height);
+      const auto present = [&](const Grid& g) { old.Present(g); };
+      old_one = PerPresentUs(OneCell(), present);
+      old_full = PerPresentUs(FullScreen(), present);
+    }
     std::printf(
-        "  window (%s video, %s renderer, 720x540): one cell %.0f us, full screen %.0f us\n",
-        display.empty() ? "dummy" : "Xvfb", info.name, one, full);
+        "  window %4dx%-4d (%s video, drawn by %s): one cell %.0f us (before %.0f us, %.2fx), "
+        "full screen %.0f us (before %.0f us, %.2fx)\n",
+        width, height, display.empty() ? "dummy" : "Xvfb", drawing.c_str(), one, old_one,
+        one / old_one, full, old_full, full / old_full);
   }
 }
 
@@ -111,6 +168,17 @@ void TerminalCosts() {
       full);
 }
 
+// CPU time of all a process's threads so far (a renderer may draw on threads of its own).
+std::int64_t ProcessCpuNs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string field;
+  std::int64_t ticks = 0;
+  for (int i = 1; i <= 15 && stat >> field; ++i) {
+    if (i == 14 || i == 15) ticks += std::stoll(field);
+  }
+  return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
+}
+
 // The real program in a window on the display, driven with xdotool.
 class WindowedGame {
  public:
@@ -130,16 +198,7 @@ class WindowedGame {
   }
   bool ok() const { return !window_.empty(); }
   void Key(const std::string& key) { Xdotool("key --window " + window_ + " " + key); }
-  // CPU time of all its threads so far (a renderer may draw on threads of its own).
-  std::int64_t CpuNs() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string field;
-    std::int64_t ticks = 0;
-    for (int i = 1; i <= 15 && stat >> field; ++i) {
-      if (i == 14 || i == 15) ticks += std::stoll(field);
-    }
-    return ticks * (1000000000 / sysconf(_SC_CLK_TCK));
-  }
+  std::int64_t CpuNs() const { return ProcessCpuNs(pid_); }
   long PeakResidentKib() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -176,7 +235,8 @@ double Percent(std::int64_t cpu_ns, std::chrono::nanoseconds wall) {
   return 100.0 * static_cast<double>(cpu_ns) / static_cast<double>(wall.count());
 }
 
-void TheProgram(const std::string& display) {
+void TheProgram(const testing::XvfbServer& x) {
+  const std::string& display = x.display();
   WindowedGame game(display);
   if (!game.ok()) {
     std::printf("  the window did not open\n");
@@ -196,19 +256,24 @@ void TheProgram(const std::string& display) {
   std::this_thread::sleep_for(500ms);
   const char* keys[] = {"KP_6", "KP_6", "KP_6", "space", "KP_4", "KP_4", "space", "KP_8", "KP_8"};
   before = game.CpuNs();
+  const std::int64_t server_before = ProcessCpuNs(x.pid());
   start = std::chrono::steady_clock::now();
   for (int i = 0; std::chrono::steady_clock::now() - start < 10s; ++i) {
     game.Key(keys[i % 9]);
     std::this_thread::sleep_for(400ms);
   }
-  const double percent = Percent(game.CpuNs() - before, std::chrono::steady_clock::now() - start);
+  const auto wall = std::chrono::steady_clock::now() - start;
+  const double percent = Percent(game.CpuNs() - before, wall);
+  const double server = Percent(ProcessCpuNs(x.pid()) - server_before, wall);
   const long peak_kib = game.PeakResidentKib();
   game.Key("q");
   std::this_thread::sleep_for(300ms);
   game.Key("1");
   if (!game.Finish()) std::fprintf(stderr, "the game did not end\n");
-  std::printf("  10 s of play: %.3f %% of one core, peak resident memory %.1f MiB\n", percent,
-              peak_kib / 1024.0);
+  std::printf(
+      "  10 s of play: %.3f %% of one core, the X server %.3f %% (xdotool's keys included), peak "
+      "resident memory %.1f MiB\n",
+      percent, server, peak_kib / 1024.0);
 }
 
 }  // namespace
@@ -222,7 +287,7 @@ int main() {
   gormelax::FrameCosts("");
   if (x.ok()) gormelax::FrameCosts(x.display());
   if (x.ok() && gormelax::testing::HaveXdotool()) {
-    gormelax::TheProgram(x.display());
+    gormelax::TheProgram(x);
   }
   return 0;
 }

@@ -83,6 +83,7 @@ class Program {
     return -1;
   }
   const std::string& terminal_output() const { return terminal_; }
+  pid_t pid() const { return pid_; }
   const std::string& stderr_output() const { return stderr_; }
   bool TerminalModesKept() const {
     termios now{};
@@ -174,6 +175,56 @@ TEST(WindowEndToEnd, UnderXvfbTheWindowOpensAndTheBreakKeyEndsTheGame) {
     }
     EXPECT_EQ(status, 1) << c.name << ": " << game.stderr_output();
     EXPECT_EQ(game.terminal_output(), "") << c.name;
+  }
+}
+
+std::string Read(const std::string& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// Without a graphics card the window needs no OpenGL, which a processor would draw (tens of
+// MiB of Mesa and LLVM); on a 30-bit display, which SDL has no window pixels for, it takes
+// a renderer that works there rather than give up. Either way the log says how it draws.
+TEST(WindowEndToEnd, TheWindowDrawsWithoutOpenGlAndOnA30BitDisplayWithWhatWorks) {
+  if (!testing::HaveXdotool()) GTEST_SKIP() << "xdotool is not installed";
+  const struct {
+    const char* name;
+    const char* screen;
+    const char* log;
+    bool opengl_allowed;
+  } cases[] = {
+      {"24-bit", "1024x768x24", "gormelax: the window draws into its own pixels (x11,", false},
+      {"30-bit", "1024x768x30", "gormelax: the window draws through SDL's ", true},
+  };
+  for (const auto& c : cases) {
+    testing::XvfbServer x(c.screen);
+    if (!x.ok()) GTEST_SKIP() << "Xvfb is not installed or did not start";
+    Program game({"--window"}, x.display());
+    const std::string window = Xdotool(x.display(), "search --sync --name '^GORMELAX$'");
+    ASSERT_FALSE(window.empty()) << c.name << ": no window called GORMELAX";
+    const std::string id = window.substr(0, window.find('\n'));
+    const std::string maps = Read("/proc/" + std::to_string(game.pid()) + "/maps");
+    ASSERT_FALSE(maps.empty()) << c.name;
+    if (!c.opengl_allowed) {
+      for (const char* gl : {"libGL", "libEGL", "_dri.so", "libgallium", "libLLVM"}) {
+        EXPECT_EQ(maps.find(gl), std::string::npos) << c.name << ": " << gl << " is loaded";
+      }
+    }
+    const std::string log = Read(::testing::TempDir() + "/gormelax/stderr.log");
+    EXPECT_NE(log.find(c.log), std::string::npos) << c.name << ": " << log;
+    Xdotool(x.display(), "key --window " + id + " ctrl+c");
+    int status = -1;
+    for (int tries = 0; tries < 150 && status < 0; ++tries) {
+      Xdotool(x.display(), "key --window " + id + " x");
+      status = game.Wait(1s);
+    }
+    EXPECT_EQ(status, 1) << c.name << ": " << game.stderr_output();
   }
 }
 

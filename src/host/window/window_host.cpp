@@ -13,8 +13,9 @@
 #include "console/errors.h"
 #include "host/command/command_keys.h"
 #include "host/command/pseudo_terminal_command.h"
-#include "host/window/picture_placement.h"
+#include "host/pixels/icon_picture.h"
 #include "host/window/sdl_video.h"
+#include "host/window/window_icon.h"
 
 namespace gormelax {
 namespace {
@@ -32,26 +33,6 @@ std::string OneLine(std::string text) {
 bool DisplayNamed() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (const char* value = std::getenv(name); value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
-
-// An OpenGL that is drawn by the processor (Mesa's llvmpipe, where there is no graphics card)
-// costs ten times the CPU and seven times the memory of SDL's own drawing of so small a
-// picture.
-bool DrawsOnTheProcessor(const SdlVideo& sdl, SDL_Renderer* renderer) {
-  SDL_RendererInfo info{};
-  if (sdl.GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-    return false;
-  }
-  using GetString = const unsigned char* (*)(unsigned);
-  const auto get_string = reinterpret_cast<GetString>(sdl.GL_GetProcAddress("glGetString"));
-  if (get_string == nullptr) return false;
-  const auto* name = reinterpret_cast<const char*>(get_string(0x1F01));  // GL_RENDERER
-  if (name == nullptr) return false;
-  const std::string renderer_name(name);
-  for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-    if (renderer_name.find(software) != std::string::npos) return true;
   }
   return false;
 }
@@ -98,7 +79,9 @@ void WindowHost::OpenWindow() {
   if (sdl_ == nullptr) throw WindowUnavailable("SDL 2 is not installed (libSDL2-2.0.so.0)");
   // The game has its own break key; SDL must not take Ctrl+C from the terminal.
   sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window's own pixels, handed to the display as they are (X's shared memory), not
+  // through an OpenGL texture SDL would make for them.
+  sdl_->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A desktop's displays only: SDL would fall back to drawing off the screen, or take over a
   // text console. SDL_VIDEODRIVER in the environment still picks any (the tests' "dummy").
   sdl_->SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
@@ -117,23 +100,46 @@ void WindowHost::OpenWindow() {
                                PictureShapeHeight(options_.square_pixels) * scale,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
-  renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ != nullptr && DrawsOnTheProcessor(*sdl_, renderer_)) {
-    sdl_->DestroyRenderer(renderer_);
-    renderer_ = nullptr;
+  const WindowSize smallest = MinimumWindowSize(options_.square_pixels);
+  sdl_->SetWindowMinimumSize(window_, smallest.width, smallest.height);
+  SetIcon();
+  // The picture is scaled here, so the window's own pixels are all it takes (X's shared
+  // memory): no OpenGL loaded, which costs tens of MiB where a processor draws it. A display
+  // SDL has no surface for (30-bit colour) gets whichever renderer works there.
+  surface_ = sdl_->GetWindowSurface(window_);
+  if (surface_ != nullptr) {
+    drawing_ = "surface";
+    std::fprintf(stderr, "gormelax: the window draws into its own pixels (%s, %s)\n",
+                 sdl_->GetCurrentVideoDriver(), sdl_->GetPixelFormatName(surface_->format->format));
+  } else {
+    TakeRenderer(OneLine(sdl_->GetError()));
   }
-  if (renderer_ == nullptr) {
-    // SDL's own drawing, handed to the display as it is (X's shared memory).
-    sdl_->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
-  texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING,
-                                 pixels::kPictureWidth, pixels::kPictureHeight);
-  if (texture_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
-  sdl_->UpdateTexture(texture_, nullptr, picture_.pixels(), pixels::ScreenPicture::kPitchBytes);
   sdl_->StartTextInput();
-  Show();
+  Draw();
+}
+
+void WindowHost::TakeRenderer(const std::string& why) {
+  renderer_ = sdl_->CreateRenderer(window_, -1, 0);
+  if (renderer_ == nullptr) {
+    throw WindowUnavailable(OneLine(sdl_->GetError()) + "; no surface either: " + why);
+  }
+  SDL_RendererInfo info{};
+  sdl_->GetRendererInfo(renderer_, &info);
+  drawing_ = info.name;
+  std::fprintf(stderr, "gormelax: the window draws through SDL's %s renderer: %s\n", info.name,
+               why.c_str());
+}
+
+void WindowHost::SetIcon() {
+  std::vector<pixels::Pixel> icon = pixels::IconPicture(kWindowIcon.cells, kWindowIcon.rows,
+                                                        kWindowIcon.columns, pixels::kIconSize,
+                                                        pixels::PixelOrder::kRgba);
+  SDL_Surface* surface = sdl_->CreateRGBSurfaceWithFormatFrom(
+      icon.data(), pixels::kIconSize, pixels::kIconSize, 32,
+      pixels::kIconSize * static_cast<int>(sizeof(pixels::Pixel)), SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;  // a window without its icon still plays
+  sdl_->SetWindowIcon(window_, surface);
+  sdl_->FreeSurface(surface);
 }
 
 void WindowHost::CloseWindow() {
@@ -143,6 +149,7 @@ void WindowHost::CloseWindow() {
   if (window_ != nullptr) sdl_->DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
+  surface_ = nullptr;
   window_ = nullptr;
   if (video_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
   video_ = false;
@@ -184,52 +191,120 @@ void WindowHost::Present(const Grid& grid, const CursorState& cursor) {
   if (on_present) on_present(grid_, cursor_);
 }
 
-// Uploads the cells that changed and shows the picture when anything did.
+// Scales the cells that changed into the frame and shows what changed.
 void WindowHost::Draw() {
   phase_ = pixels::BlinkPhaseAt(ClockUs());
   const pixels::Area area = picture_.Draw(grid_, cursor_, phase_);
-  if (!area.empty()) {
-    const SDL_Rect rect{area.x, area.y, area.width, area.height};
-    sdl_->UpdateTexture(texture_, &rect,
-                        picture_.pixels() + area.y * pixels::kPictureWidth + area.x,
-                        pixels::ScreenPicture::kPitchBytes);
-    needs_show_ = true;
-    drew_since_poll_ = true;
+  if (!area.empty()) drew_since_poll_ = true;
+  const bool redrawn = needs_layout_ && Layout();
+  if (!scale_) return;  // nowhere to draw (a window of no size)
+  const pixels::Area changed = redrawn ? pixels::Area{} : scale_->Covering(area);
+  if (!changed.empty()) {
+    scale_->Draw(picture_.pixels(), pixels::kPictureWidth,
+                 frame_.data() + place_.y * frame_width_ + place_.x, frame_width_, changed);
+    const pixels::Area at{changed.x + place_.x, changed.y + place_.y, changed.width,
+                          changed.height};
+    if (dirty_.empty()) {
+      dirty_ = at;
+    } else {
+      const int right = std::max(dirty_.x + dirty_.width, at.x + at.width);
+      const int bottom = std::max(dirty_.y + dirty_.height, at.y + at.height);
+      dirty_.x = std::min(dirty_.x, at.x);
+      dirty_.y = std::min(dirty_.y, at.y);
+      dirty_ = {dirty_.x, dirty_.y, right - dirty_.x, bottom - dirty_.y};
+    }
   }
-  if (needs_show_) Show();
+  if (needs_show_ || !dirty_.empty()) Show();
 }
 
-void WindowHost::Render() {
+// Measures the drawable area (pixels, which HiDPI makes more than the window's points) and,
+// when it changed, places and scales the whole picture anew (and says so).
+bool WindowHost::Layout() {
+  needs_layout_ = false;
+  needs_show_ = true;
   int width = 0, height = 0;
-  sdl_->GetRendererOutputSize(renderer_, &width, &height);
-  const Placement place = PlacePicture(width, height, options_.square_pixels);
-  const SDL_Rect target{place.x, place.y, place.width, place.height};
-  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  sdl_->RenderClear(renderer_);
-  sdl_->RenderCopy(renderer_, texture_, nullptr, &target);
+  if (surface_ != nullptr) {
+    surface_ = sdl_->GetWindowSurface(window_);  // a new one after each resize
+    if (surface_ == nullptr) return false;
+    width = surface_->w, height = surface_->h;
+  } else {
+    sdl_->GetRendererOutputSize(renderer_, &width, &height);
+  }
+  if (width <= 0 || height <= 0) return false;
+  if (scale_ && width == frame_width_ && height == frame_height_) return false;
+  frame_width_ = width, frame_height_ = height;
+  place_ = PlacePicture(width, height, options_.square_pixels, options_.integer_scale);
+  scale_.emplace(pixels::kPictureWidth, pixels::kPictureHeight, place_.width, place_.height);
+  frame_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                pixels::PixelOfRgb(0, pixels::PixelOrder::kBgra));
+  picture_.Invalidate();
+  picture_.Draw(grid_, cursor_, phase_);
+  scale_->Draw(picture_.pixels(), pixels::kPictureWidth,
+               frame_.data() + place_.y * frame_width_ + place_.x, frame_width_,
+               {0, 0, place_.width, place_.height});
+  dirty_ = {};
+  if (renderer_ != nullptr) {
+    if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+    texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_BGRA32, SDL_TEXTUREACCESS_STREAMING,
+                                   width, height);
+    if (texture_ == nullptr) throw WindowUnavailable(OneLine(sdl_->GetError()));
+  }
+  return true;
 }
 
+// Hands what changed of the frame to the window: all of it after a resize or an exposure.
 void WindowHost::Show() {
-  Render();
-  sdl_->RenderPresent(renderer_);
+  const SDL_Rect rect = needs_show_ ? SDL_Rect{0, 0, frame_width_, frame_height_}
+                                    : SDL_Rect{dirty_.x, dirty_.y, dirty_.width, dirty_.height};
   needs_show_ = false;
+  dirty_ = {};
+  const pixels::Pixel* from = frame_.data() + rect.y * frame_width_ + rect.x;
+  const int pitch = frame_width_ * static_cast<int>(sizeof(pixels::Pixel));
+  if (surface_ != nullptr) {
+    auto* to = static_cast<std::uint8_t*>(surface_->pixels) + rect.y * surface_->pitch +
+               rect.x * surface_->format->BytesPerPixel;
+    const Uint32 format = surface_->format->format;
+    if (format == SDL_PIXELFORMAT_BGRA32 ||
+        (SDL_BYTEORDER == SDL_LIL_ENDIAN && format == SDL_PIXELFORMAT_XRGB8888)) {
+      // The frame's own layout (X's usual 24-bit visual): row by row as it is.
+      for (int y = 0; y < rect.h; ++y) {
+        std::memcpy(to + y * surface_->pitch, from + y * frame_width_,
+                    static_cast<std::size_t>(rect.w) * sizeof(pixels::Pixel));
+      }
+    } else {
+      sdl_->ConvertPixels(rect.w, rect.h, SDL_PIXELFORMAT_BGRA32, from, pitch, format, to,
+                          surface_->pitch);
+    }
+    sdl_->UpdateWindowSurfaceRects(window_, &rect, 1);
+  } else if (texture_ != nullptr) {
+    sdl_->UpdateTexture(texture_, &rect, from, pitch);
+    sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_->RenderPresent(renderer_);
+  }
 }
 
 WindowHost::Shot WindowHost::ReadBack() {
-  Render();
   Shot shot;
-  sdl_->GetRendererOutputSize(renderer_, &shot.width, &shot.height);
+  shot.width = frame_width_, shot.height = frame_height_;
   shot.rgb.resize(static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
-  sdl_->RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot.rgb.data(),
-                         shot.width * 4);
+  if (surface_ != nullptr) {
+    sdl_->ConvertPixels(shot.width, shot.height, surface_->format->format, surface_->pixels,
+                        surface_->pitch, SDL_PIXELFORMAT_RGB888, shot.rgb.data(), shot.width * 4);
+  } else if (texture_ != nullptr) {
+    // A renderer's back buffer is undefined after a presentation: drawn again to be read.
+    sdl_->RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_->RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, shot.rgb.data(),
+                           shot.width * 4);
+    sdl_->RenderPresent(renderer_);
+  }
   for (std::uint32_t& p : shot.rgb) p &= 0xFFFFFF;
-  sdl_->RenderPresent(renderer_);
   return shot;
 }
 
 // Waits up to timeout_us for an event, and no longer than the picture's next blink; then
 // handles every event there is.
 void WindowHost::Pump(std::int64_t timeout_us) {
+  ++waits_.pumps;
   if (options_.virtual_time) timeout_us = 0;
   const std::int64_t now = ClockUs();
   std::int64_t wait_us = timeout_us;
@@ -242,7 +317,10 @@ void WindowHost::Pump(std::int64_t timeout_us) {
   }
   SDL_Event event;
   const int wait_ms = wait_us > 0 ? static_cast<int>((wait_us + 999) / 1000) : 0;
-  if (wait_ms > 0 && sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  if (wait_ms > 0) {
+    waits_ = {waits_.pumps, waits_.count + 1, wait_ms, std::max(waits_.longest_ms, wait_ms)};
+    if (sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  }
   while (sdl_->PollEvent(&event) == 1) Handle(event);
   speaker_.CloseIfIdle(Speaker::NowUs());
   if (presented_) Draw();
@@ -255,12 +333,13 @@ void WindowHost::Handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      needs_show_ = true;
+      needs_layout_ = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      picture_.Invalidate();
-      needs_show_ = true;
+      // The texture's pixels are lost: a new one, drawn whole.
+      frame_width_ = 0;
+      needs_layout_ = true;
       break;
     default: {
       const SdlKeys::Taken taken = key_reader_.Take(event, keys_);
@@ -280,9 +359,6 @@ void WindowHost::Handle(const SDL_Event& event) {
   if (command_input_fd_ >= 0) {
     for (const std::string& key : keys_) ToCommand(KeyBytesForCommand(key));
     keys_.clear();
-    // Closing the window ends the command as a Ctrl+C would; the program ends after it.
-    if (closed_ && !command_told_to_end_) ToCommand("\x03");
-    command_told_to_end_ = command_told_to_end_ || closed_;
   }
 }
 
@@ -391,6 +467,12 @@ CommandStatus WindowHost::RunCommand(const std::string& command, Grid& grid, Cur
   io.present = [this](const Grid& g, const CursorState& c) {
     Present(g, c);
     Pump(0);
+    // Closing the window ends the command as a Ctrl+C would, and the program after it. Said
+    // again until it ends: a command only just starting may not be there to hear it.
+    if (closed_ && MonotonicUs() >= next_end_request_us_) {
+      ToCommand("\x03");
+      next_end_request_us_ = MonotonicUs() + kEndRequestEveryUs;
+    }
   };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
@@ -401,8 +483,7 @@ CommandStatus WindowHost::RunCommand(const std::string& command, Grid& grid, Cur
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   command_input_fd_ = pipe.write_fd();
-  command_told_to_end_ = false;
-  if (closed_) ToCommand("\x03");
+  next_end_request_us_ = 0;
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
   command_input_fd_ = -1;
   idle_polls_ = 0;

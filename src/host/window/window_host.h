@@ -15,11 +15,14 @@
 #include "host/command/game_directories.h"
 #include "host/command/stderr_log.h"
 #include "host/pixels/screen_picture.h"
+#include "host/pixels/sharp_scale.h"
+#include "host/window/picture_placement.h"
 #include "host/window/sdl_keys.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace gormelax {
@@ -42,6 +45,7 @@ class WindowHost : public Host {
 
   struct Options {
     bool square_pixels = false;  // 720 x 400 as it is, not stretched to 4:3
+    bool integer_scale = false;  // whole factors only
     bool mute = false;           // the speaker stays silent
     bool log_stderr = true;      // stderr to the log file while the window is open
     // For tests: time passes only when the program waits, as on the headless host, and the
@@ -67,7 +71,7 @@ class WindowHost : public Host {
   CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
                            KeyBuffer& typed_ahead) override;
 
-  // For tests and the screenshot: the window as it is shown now, its size and its pixels as
+  // For tests and the screenshot: the window as it was last shown, its size and its pixels as
   // 0xRRGGBB, row after row.
   struct Shot {
     int width = 0, height = 0;
@@ -78,7 +82,19 @@ class WindowHost : public Host {
   // Called on every presentation, for tests that type keys when the screen shows something.
   std::function<void(const Grid&, const CursorState&)> on_present;
   bool fullscreen() const { return fullscreen_; }
+  // For tests: the waits for an event asked of SDL so far, and whether the sound card is held.
+  struct Waits {
+    int pumps = 0;  // looks at the events, waiting or not
+    int count = 0;
+    int last_ms = 0;
+    int longest_ms = 0;
+  };
+  const Waits& waits() const { return waits_; }
+  bool holds_sound_card() const { return speaker_.active(); }
   SDL_Window* window() const { return window_; }
+  // How the window is drawn: "surface" (the window's own pixels, no OpenGL) or the name of
+  // the SDL renderer taken where the window has no surface SDL can draw into.
+  const std::string& drawing() const { return drawing_; }
 
  private:
   std::int64_t MonotonicUs() const;
@@ -91,8 +107,10 @@ class WindowHost : public Host {
   void Pump(std::int64_t timeout_us);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void Handle(const SDL_Event& event);
+  void TakeRenderer(const std::string& why);
   void Draw();
-  void Render();
+  bool Layout();
+  void SetIcon();
   void Show();
   void CheckClosed();
 
@@ -102,7 +120,9 @@ class WindowHost : public Host {
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // the window's size, with a renderer
+  SDL_Surface* surface_ = nullptr;  // the window's own, without
+  std::string drawing_;
   Speaker speaker_;
   GameDirectories directories_ = FindGameDirectories(RunningExecutable());
   pixels::ScreenPicture picture_{pixels::PixelOrder::kBgra};
@@ -110,14 +130,23 @@ class WindowHost : public Host {
   KeyBuffer keys_;
   // Set while a command runs: where its keys go.
   int command_input_fd_ = -1;
-  bool command_told_to_end_ = false;
+  static constexpr std::int64_t kEndRequestEveryUs = 100000;
+  std::int64_t next_end_request_us_ = 0;
   bool presented_ = false;
-  bool needs_show_ = true;
+  // The window's pixels: the scaled picture on black, as large as the drawable area.
+  std::vector<pixels::Pixel> frame_;
+  int frame_width_ = 0, frame_height_ = 0;
+  Placement place_;
+  std::optional<pixels::SharpScale> scale_;
+  pixels::Area dirty_;        // of the frame, not yet shown
+  bool needs_layout_ = true;  // the drawable area may have changed
+  bool needs_show_ = true;    // all of the frame to be shown again
   bool drew_since_poll_ = false;
   bool fullscreen_ = false;
   bool closed_ = false;
   bool break_pending_ = false;
   int breaks_ = 0;
+  Waits waits_;
   int idle_polls_ = 0;
   int still_polls_ = 0;
   std::int64_t virtual_now_us_ = 0;

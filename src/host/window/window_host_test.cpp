@@ -139,6 +139,79 @@ TEST_F(WindowHostTest, AKeyCutsOnlyTheSleepThatWakesOnKeys) {
   EXPECT_EQ(later, KeyBuffer{"4"});
 }
 
+TEST_F(WindowHostTest, F11TurnsFullscreenOnAndOffAndThePictureFillsTheScreen) {
+  Grid grid{};
+  grid[0][0] = {0xDB, 0x0E};
+  host.Present(grid, {});
+  KeyBuffer keys;
+  testing::Press(SDL_SCANCODE_F11, SDLK_F11);
+  host.PollKeys(keys);
+  host.PollKeys(keys);  // the window's new size
+  EXPECT_TRUE(host.fullscreen());
+  EXPECT_TRUE(SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_DisplayMode desktop{};
+  SDL_GetDesktopDisplayMode(0, &desktop);
+  EXPECT_EQ(host.ReadBack().width, desktop.w);
+  testing::Press(SDL_SCANCODE_F11, SDLK_F11);
+  host.PollKeys(keys);
+  EXPECT_FALSE(host.fullscreen());
+  EXPECT_FALSE(SDL_GetWindowFlags(host.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  EXPECT_TRUE(keys.empty());
+}
+
+// A renderer's textures are lost with its target: everything is drawn and shown again.
+TEST_F(WindowHostTest, AfterARenderTargetResetTheWholePictureIsShownAgain) {
+  Grid grid{};
+  for (auto& row : grid) {
+    for (Cell& cell : row) cell = {0xDB, 0x0E};
+  }
+  host.Present(grid, {});
+  KeyBuffer keys;
+  host.PollKeys(keys);  // the window's own events from its opening, out of the way
+  SDL_Surface* shown = SDL_GetWindowSurface(host.window());
+  SDL_FillRect(shown, nullptr, 0);  // as a lost target leaves it
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
+  host.PollKeys(keys);
+  const WindowHost::Shot shot = host.ReadBack();
+  EXPECT_EQ(shot.rgb[0], kPcRgb[14]);
+  EXPECT_EQ(shot.rgb[shot.rgb.size() / 2], kPcRgb[14]);
+  EXPECT_EQ(shot.rgb.back(), kPcRgb[14]);
+}
+
+// Only what changed goes to the window: the rest of what it shows is left as it was.
+TEST_F(WindowHostTest, AChangedCellIsTheOnlyRectangleHandedToTheWindow) {
+  Grid grid{};
+  for (auto& row : grid) {
+    for (Cell& cell : row) cell = {' ', 0x17};
+  }
+  host.Present(grid, {});
+  KeyBuffer keys;
+  host.PollKeys(keys);  // the window's own events from its opening, out of the way
+  SDL_Surface* shown = SDL_GetWindowSurface(host.window());
+  constexpr std::uint32_t kMark = 0x123456;
+  SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0x12, 0x34, 0x56));
+  grid[12][40] = {'X', 0x1E};
+  host.Present(grid, {});
+  const WindowHost::Shot shot = host.ReadBack();
+  int changed = 0, marked_outside = 0, outside = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const bool in_cell = x / kCellWidth == 40 && y / kCellHeight == 12;
+      const std::uint32_t p = shot.rgb[static_cast<std::size_t>(y * shot.width + x)];
+      if (in_cell) {
+        changed += p != kMark;
+      } else {
+        ++outside;
+        marked_outside += p == kMark;
+      }
+    }
+  }
+  EXPECT_EQ(changed, kCellWidth * kCellHeight);
+  EXPECT_EQ(marked_outside, outside);
+}
+
 TEST(WindowHostFourByThree, StretchesThePictureToAPcMonitorsShape) {
   WindowHost host(testing::TestWindow(/*square_pixels=*/false));
   Grid grid{};
@@ -147,13 +220,17 @@ TEST(WindowHostFourByThree, StretchesThePictureToAPcMonitorsShape) {
   const WindowHost::Shot shot = host.ReadBack();
   ASSERT_EQ(shot.width, 720);
   ASSERT_EQ(shot.height, 540);
-  // The cell is 16 rows of the picture, 21.6 of the window.
-  EXPECT_EQ(shot.rgb[21 * 720 + 4], kPcRgb[14]);
+  // The cell is 16 rows of the picture, 21.6 of the window: 21 rows yellow, the 22nd a blend
+  // of yellow and black, then black.
+  for (int y = 0; y < 21; ++y) EXPECT_EQ(shot.rgb[y * 720 + 4], kPcRgb[14]) << "row " << y;
+  const std::uint32_t edge = shot.rgb[21 * 720 + 4];
+  EXPECT_GT(edge >> 16 & 0xFF, 0x40u);
+  EXPECT_LT(edge >> 16 & 0xFF, 0xC0u);
   EXPECT_EQ(shot.rgb[22 * 720 + 4], kPcRgb[0]);
   ::unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(PicturePlacement, LargestWholeScaleCentredOnBlack) {
+TEST(PicturePlacement, WholeFactorsOnlyLargestWholeScaleCentredOnBlack) {
   const struct {
     const char* name;
     int width, height;
@@ -168,7 +245,7 @@ TEST(PicturePlacement, LargestWholeScaleCentredOnBlack) {
       {"shrunk to fit a small window", 360, 400, false, {0, 65, 360, 270}},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(PlacePicture(c.width, c.height, c.square), c.want) << c.name;
+    EXPECT_EQ(PlacePicture(c.width, c.height, c.square, /*whole_factors=*/true), c.want) << c.name;
 }
 
 TEST(PicturePlacement, TheWindowOpensAtTheLargestScaleTheDesktopHolds) {

@@ -104,5 +104,27 @@ TEST(WindowRun, AGameInTheWindowEndsOnThePictureTheHeadlessHostGives) {
   EXPECT_EQ(window.NowUs(), headless.NowUs());
 }
 
+// After a break the status is 1 however the program ends, the window closed included.
+TEST(WindowRun, ClosingTheWindowDuringTheBreakReportStillEndsWithStatus1) {
+  WindowHost window(testing::TestWindow());
+  bool broke = false, closed = false;
+  window.on_present = [&](const Grid& grid, const CursorState&) {
+    if (!broke && Shows(grid, "Moniter Type:")) {
+      broke = true;
+      Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
+    } else if (broke && !closed && Shows(grid, "*Break*")) {
+      closed = true;
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  };
+  Console console(window);
+  Game game(console);
+  EXPECT_EQ(RunProgram(game), 1);
+  EXPECT_TRUE(closed);
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+
 }  // namespace
 }  // namespace gormelax

@@ -14,15 +14,16 @@ namespace gormelax::testing {
 
 class XvfbServer {
  public:
-  XvfbServer() {
+  // The screen as Xvfb takes it: WIDTHxHEIGHTxDEPTH.
+  explicit XvfbServer(const char* screen = "1920x1080x24") {
     if (access("/usr/bin/Xvfb", X_OK) != 0) return;
     int ready[2];
     if (pipe(ready) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(ready[1], 3);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1920x1080x24", "-nolisten",
-            "tcp", "-noreset", static_cast<char*>(nullptr));
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
+            "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(ready[1]);
@@ -47,6 +48,7 @@ class XvfbServer {
 
   bool ok() const { return !display_.empty(); }
   const std::string& display() const { return display_; }
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;
