@@ -148,6 +148,19 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
     ++idle_polls_;
     return;
   }
+  Deliver(keys);
+}
+
+// The game only waits for a key: sleep until one comes, with no timeout but the host's own
+// (the blink, a lone Escape, letting go of the sound card).
+void TerminalHost::WaitForKeys(KeyBuffer& keys) {
+  drew_since_poll_ = false;
+  slept_dry_ = false;
+  while (decoder_.keys().empty() && !break_pending_) Pump(-1);
+  Deliver(keys);
+}
+
+void TerminalHost::Deliver(KeyBuffer& keys) {
   idle_polls_ = 0;
   still_polls_ = 0;
   for (std::string& key : decoder_.keys()) keys.Push(std::move(key));
@@ -186,13 +199,14 @@ bool TerminalHost::TakeBreak() {
 // whatever came. True when input came.
 bool TerminalHost::Pump(std::int64_t timeout_us) {
   const std::int64_t now = MonotonicUs();
-  std::int64_t until = now + timeout_us;
+  constexpr std::int64_t kNever = INT64_MAX;
+  std::int64_t until = timeout_us < 0 ? kNever : now + timeout_us;
   if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
   if (presented_ && renderer_.HasBlinkingCells()) {
     until = std::min(until, (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
   }
   if (const auto close = speaker_.idle_close_at_us()) until = std::min(until, *close);
-  const Woken woken = WaitForInput(std::max<std::int64_t>(0, until - now));
+  const Woken woken = WaitForInput(until == kNever ? -1 : std::max<std::int64_t>(0, until - now));
   speaker_.CloseIfIdle(MonotonicUs());  // a silent speaker holds no sound card
   if (woken.input) ReadInput();
   decoder_.Settle(MonotonicUs());
@@ -210,6 +224,7 @@ bool TerminalHost::Pump(std::int64_t timeout_us) {
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
 // there, or every later wait would return at once.
 TerminalHost::Woken TerminalHost::WaitForInput(std::int64_t timeout_us) {
+  ++waits_;
   pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(timeout_us / 1000000),
                          static_cast<long>(timeout_us % 1000000 * 1000)};

@@ -57,6 +57,7 @@ class TerminalHost : public Host {
   void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  void WaitForKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   void Present(const Grid& grid, const CursorState& cursor) override;
   void QueueNote(const Note& note) override;
@@ -68,11 +69,15 @@ class TerminalHost : public Host {
   std::string stderr_path() const { return log_ ? log_->path() : ""; }
   // Whether the speaker holds a sound card now; for the tests.
   bool sound_card_held() const { return speaker_.active(); }
+  // How many times the host has waited for input so far; for the tests.
+  std::int64_t waits() const { return waits_; }
 
  private:
   std::int64_t MonotonicUs() const;
   bool BlinkVisible() const;
+  // A negative timeout waits for input, a signal or the host's own next deadline alone.
   bool Pump(std::int64_t timeout_us);
+  void Deliver(KeyBuffer& keys);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   struct Woken {
     bool input = false;   // bytes to read
@@ -109,6 +114,7 @@ class TerminalHost : public Host {
   bool presented_ = false;
   bool blink_visible_ = true;
   int idle_polls_ = 0;
+  std::int64_t waits_ = 0;
   bool slept_dry_ = false;  // the last sleep ended with no input waiting
   int still_polls_ = 0;
   bool drew_since_poll_ = false;

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "host/terminal/emulated_terminal.h"
 
@@ -414,6 +415,38 @@ TEST_F(TerminalHostTest, IdlePollsWaitAndAKeyStillComesAtOnce) {
   EXPECT_GE(ElapsedMs(start), (40 - kIdlePollsBeforeWait) * 2) << "no spinning";
   Type("x");
   EXPECT_EQ(NextKey(), "x");
+}
+
+// A console's key loop that draws nothing between its polls: the host sleeps until the key,
+// or wakes for the blink alone.
+TEST_F(TerminalHostTest, AKeyLoopThatOnlyPollsSleepsUntilTheKey) {
+  const struct {
+    const char* name;
+    float foreground;  // 16-31 blink
+  } cases[] = {{"nothing blinks", 14}, {"a cell blinks", 30}};
+  for (const auto& c : cases) {
+    host_.reset();
+    Start();
+    Console console(*host_);
+    console.SetColour(c.foreground, 1);
+    console.PrintText("WAITING");
+    std::thread typist([this] {
+      std::this_thread::sleep_for(600ms);
+      Type("x");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t waits_before = host_->waits();
+    std::string key;
+    while (key.empty()) key = console.PollKey();
+    const std::int64_t waits = host_->waits() - waits_before;
+    const std::int64_t elapsed_ms = ElapsedMs(start);
+    typist.join();
+    EXPECT_EQ(key, "x") << c.name;
+    // The blink changes phase every 457 ms; the key wakes it once more.
+    const std::int64_t phase_changes = c.foreground >= 16 ? elapsed_ms / 457 + 1 : 0;
+    EXPECT_LE(waits, phase_changes + 2) << c.name << " in " << elapsed_ms << " ms";
+    EXPECT_GE(elapsed_ms, 550) << c.name;
+  }
 }
 
 TEST_F(TerminalHostTest, AHangUpEndsTheProgram) {
