@@ -102,11 +102,27 @@ void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
   presented_ = true;
   if (signals_.Pending()) HandleSignals();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
-  if (Draw(BlinkVisible())) drew_since_poll_ = true;
+  // Woken from a sleep, the game runs until its next wait: what it draws meanwhile goes out
+  // together then.
+  if (drawing_deferred_) {
+    draw_pending_ = true;
+    drew_since_poll_ = true;
+  } else if (Draw(BlinkVisible())) {
+    drew_since_poll_ = true;
+  }
+}
+
+// Before the host sleeps: what the game drew since it last woke, and the blink's new phase.
+void TerminalHost::DrawBeforeWaiting() {
+  drawing_deferred_ = false;
+  const bool blink_changed =
+      presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_;
+  if (draw_pending_ || blink_changed) Draw(BlinkVisible());
 }
 
 // One write for everything that changed; false when nothing had to be sent.
 bool TerminalHost::Draw(bool blink_visible) {
+  draw_pending_ = false;
   if (!HasRoomForGrid(size_)) return DrawNotice();
   out_.clear();
   if (needs_clear_) renderer_.Clear(out_);
@@ -186,6 +202,7 @@ void TerminalHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
     dry = !Pump(deadline_us - now);
   }
   slept_dry_ = dry;
+  drawing_deferred_ = presented_;
 }
 
 bool TerminalHost::TakeBreak() {
@@ -203,7 +220,9 @@ bool TerminalHost::Pump(std::int64_t timeout_us) {
   std::int64_t until = timeout_us < 0 ? kNever : now + timeout_us;
   if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
   if (presented_ && renderer_.HasBlinkingCells()) {
-    until = std::min(until, (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
+    // A phase change just before the end of the wait is drawn at its end.
+    const std::int64_t phase_change = (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs;
+    if (until > phase_change + kBlinkLateUs) until = phase_change;
   }
   if (const auto close = speaker_.idle_close_at_us()) until = std::min(until, *close);
   const Woken woken = WaitForInput(until == kNever ? -1 : std::max<std::int64_t>(0, until - now));
@@ -215,16 +234,16 @@ bool TerminalHost::Pump(std::int64_t timeout_us) {
     ++breaks_;
   }
   if (woken.signal || signals_.Pending()) HandleSignals();
-  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) {
-    Draw(BlinkVisible());
-  }
   return woken.input;
 }
 
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
 // there, or every later wait would return at once.
 TerminalHost::Woken TerminalHost::WaitForInput(std::int64_t timeout_us) {
-  ++waits_;
+  if (timeout_us != 0) {
+    DrawBeforeWaiting();
+    ++waits_;
+  }
   pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(timeout_us / 1000000),
                          static_cast<long>(timeout_us % 1000000 * 1000)};
@@ -249,7 +268,7 @@ void TerminalHost::HandleSignals() {
   if (events.continued) raw_mode::Retake();
   if (events.resized || events.continued) MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
-  if (needs_clear_ && presented_) Draw(BlinkVisible());
+  if (needs_clear_ && presented_) draw_pending_ = true;
 }
 
 // A new size, or a terminal that may have been scribbled on: clear it and draw it all again.
@@ -303,7 +322,10 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
                                        KeyBuffer& typed_ahead) {
   CommandIo io;
   io.input_fd = options_.in_fd;
-  io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
+  io.present = [this](const Grid& g, const CursorState& c) {
+    Present(g, c);
+    DrawBeforeWaiting();
+  };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
   // Keys not yet taken from the terminal join the buffer first, so its bound holds for both.
@@ -323,6 +345,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
 }
 
 void TerminalHost::WriteAll(const std::string& bytes) {
+  ++writes_;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(options_.out_fd, bytes.data() + done, bytes.size() - done);

@@ -37,6 +37,8 @@ class TerminalHost : public Host {
   static constexpr int kStillPollsBeforeLongWait = 25;
   static constexpr std::int64_t kStillWaitUs = 50000;
   static constexpr std::int64_t kBlinkHalfPeriodUs = gormelax::kBlinkHalfPeriodUs;
+  // How late a blink may be shown, drawn with the game's next picture rather than woken for.
+  static constexpr std::int64_t kBlinkLateUs = 20000;
 
   struct Options {
     int in_fd = STDIN_FILENO;
@@ -69,8 +71,10 @@ class TerminalHost : public Host {
   std::string stderr_path() const { return log_ ? log_->path() : ""; }
   // Whether the speaker holds a sound card now; for the tests.
   bool sound_card_held() const { return speaker_.active(); }
-  // How many times the host has waited for input so far; for the tests.
+  // How many times the host has waited for input, and written a picture, so far; for the
+  // tests.
   std::int64_t waits() const { return waits_; }
+  std::int64_t writes() const { return writes_; }
 
  private:
   std::int64_t MonotonicUs() const;
@@ -89,6 +93,7 @@ class TerminalHost : public Host {
   void MeasureTerminal();
   void WaitForRoom();
   bool Draw(bool blink_visible);
+  void DrawBeforeWaiting();
   bool DrawNotice();
   void WriteAll(const std::string& bytes);
 
@@ -115,10 +120,13 @@ class TerminalHost : public Host {
   bool blink_visible_ = true;
   int idle_polls_ = 0;
   std::int64_t waits_ = 0;
+  std::int64_t writes_ = 0;
   bool slept_dry_ = false;  // the last sleep ended with no input waiting
   int still_polls_ = 0;
   bool drew_since_poll_ = false;
-  std::int64_t paused_us_ = 0;  // time the game stood still, waiting for room
+  bool drawing_deferred_ = false;  // woken from a sleep: the game draws until it next waits
+  bool draw_pending_ = false;      // presented or repainted, not yet drawn
+  std::int64_t paused_us_ = 0;     // time the game stood still, waiting for room
   Grid grid_{};
   CursorState cursor_{};
   std::string out_;

@@ -449,6 +449,37 @@ TEST_F(TerminalHostTest, AKeyLoopThatOnlyPollsSleepsUntilTheKey) {
   }
 }
 
+// A round's beats: what the game draws between two waits, polls between, goes out in one
+// write, and a blink that changes phase within a beat is drawn with it, not woken for.
+TEST_F(TerminalHostTest, WhatIsDrawnBetweenTwoWaitsGoesOutInOneWrite) {
+  Start();
+  Console console(*host_);
+  console.SetColour(30, 1);
+  console.Locate(1, 1);
+  console.PrintText("SHIELD OFF");
+  console.SetColour(14, 1);
+  constexpr int kBeats = 60;  // a second and more: two of the blink's phase changes at least
+  std::int64_t deadline = host_->NowUs() + 19000;
+  console.WaitUntilUs(deadline);
+  const std::int64_t waits_before = host_->waits(), writes_before = host_->writes();
+  for (int beat = 0; beat < kBeats; ++beat) {
+    (void)console.PollKey();
+    console.Locate(20, 1 + beat % 70);
+    console.PrintText(" ##### ");
+    (void)console.PollKey();
+    console.Locate(5, 1 + beat % 70);
+    console.PrintText(std::to_string(beat));
+    deadline += 19000;
+    console.WaitUntilUs(deadline);
+  }
+  const std::int64_t waits = host_->waits() - waits_before;
+  const std::int64_t writes = host_->writes() - writes_before;
+  EXPECT_EQ(writes, kBeats);
+  EXPECT_LE(waits, kBeats + 2) << "one wake-up a beat";
+  const auto screen = Screen();
+  EXPECT_EQ(screen->At(5, 1 + (kBeats - 1) % 70 + 1).glyph, U'9') << "the last beat is out";
+}
+
 TEST_F(TerminalHostTest, AHangUpEndsTheProgram) {
   Start();
   host_->Present(Picture(), {});
