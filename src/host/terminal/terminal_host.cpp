@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 #include <poll.h>
+#include <signal.h>
+#include <termios.h>
 #include <time.h>
 
 #include <algorithm>
@@ -215,6 +217,21 @@ bool TerminalHost::TakeBreak() {
 // Escape timeout or the moment the speaker's silence lets go of the sound card; then handles
 // whatever came. True when input came.
 bool TerminalHost::Pump(std::int64_t timeout_us) {
+  const Woken woken = WaitForInput(NextDeadlineUs(timeout_us));
+  speaker_.CloseIfIdle(MonotonicUs());  // a silent speaker holds no sound card
+  if (woken.input) ReadInput();
+  decoder_.Settle(MonotonicUs());
+  if (decoder_.TakeBreak()) {
+    break_pending_ = true;
+    ++breaks_;
+  }
+  if (woken.signal || signals_.Pending()) HandleSignals();
+  return woken.input;
+}
+
+// How long a wait may last: the timeout (negative: none), cut short by the host's own
+// deadlines. Negative when nothing limits it.
+std::int64_t TerminalHost::NextDeadlineUs(std::int64_t timeout_us) const {
   const std::int64_t now = MonotonicUs();
   constexpr std::int64_t kNever = INT64_MAX;
   std::int64_t until = timeout_us < 0 ? kNever : now + timeout_us;
@@ -225,16 +242,7 @@ bool TerminalHost::Pump(std::int64_t timeout_us) {
     if (until > phase_change + kBlinkLateUs) until = phase_change;
   }
   if (const auto close = speaker_.idle_close_at_us()) until = std::min(until, *close);
-  const Woken woken = WaitForInput(until == kNever ? -1 : std::max<std::int64_t>(0, until - now));
-  speaker_.CloseIfIdle(MonotonicUs());  // a silent speaker holds no sound card
-  if (woken.input) ReadInput();
-  decoder_.Settle(MonotonicUs());
-  if (decoder_.TakeBreak()) {
-    break_pending_ = true;
-    ++breaks_;
-  }
-  if (woken.signal || signals_.Pending()) HandleSignals();
-  return woken.input;
+  return until == kNever ? -1 : std::max<std::int64_t>(0, until - now);
 }
 
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
@@ -263,9 +271,18 @@ void TerminalHost::ReadInput() {
   }
 }
 
+// A terminal the game does not control (a test's) has no foreground to lose.
+bool TerminalHost::InForeground() const {
+  const pid_t foreground = tcgetpgrp(options_.in_fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 void TerminalHost::HandleSignals() {
   const SignalWatch::Events events = signals_.Take();
   if (events.continued) raw_mode::Retake();
+  // Continued in the background, the game stops again at the terminal (SIGTTOU): the
+  // title's music goes on only once the game is in the foreground again.
+  if (events.continued && command_group_ > 0 && InForeground()) kill(-command_group_, SIGCONT);
   if (events.resized || events.continued) MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
   if (needs_clear_ && presented_) draw_pending_ = true;
@@ -331,12 +348,33 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   // Keys not yet taken from the terminal join the buffer first, so its bound holds for both.
   for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
   decoder_.keys().clear();
-  io.group = [](pid_t group) { SignalWatch::SuspendAlong(group); };
-  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytesForCommand(key);
-  typed_ahead.clear();
+  io.group = [this](pid_t group) {
+    command_group_ = group;
+    SignalWatch::SuspendAlong(group);
+  };
+  // The command takes its keys from the game's buffer, one at a time; what it leaves there
+  // is the game's.
+  io.keys = &typed_ahead;
+  io.take_keys = [this, &typed_ahead](bool input_readable, bool woken) {
+    CommandIo::Taken taken;
+    try {
+      if (input_readable) ReadInput();
+    } catch (const TerminalLost&) {
+      taken.ended = true;
+    }
+    decoder_.Settle(MonotonicUs());
+    taken.break_key = decoder_.TakeBreak();
+    for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
+    decoder_.keys().clear();
+    if (woken || signals_.Pending()) HandleSignals();
+    return taken;
+  };
+  io.wake_fd = signals_.wake_fd();
+  io.wait_us = [this] { return NextDeadlineUs(); };
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
+  command_group_ = 0;
   malloc_trim(0);  // the command's terminal emulator has gone: its screens' memory too
   idle_polls_ = 0;
   MeasureTerminal();

@@ -81,6 +81,8 @@ class TerminalHost : public Host {
   bool BlinkVisible() const;
   // A negative timeout waits for input, a signal or the host's own next deadline alone.
   bool Pump(std::int64_t timeout_us);
+  std::int64_t NextDeadlineUs(std::int64_t timeout_us = -1) const;
+  bool InForeground() const;
   void Deliver(KeyBuffer& keys);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   struct Woken {
@@ -114,7 +116,8 @@ class TerminalHost : public Host {
   Grid at_break_{};
   std::string notice_shown_;  // the notice as last sent; "" once the terminal needs it again
   bool break_pending_ = false;
-  int breaks_ = 0;  // Ctrl+C presses so far
+  int breaks_ = 0;           // Ctrl+C presses so far
+  pid_t command_group_ = 0;  // the title's command while it runs
   bool needs_clear_ = true;
   bool presented_ = false;
   bool blink_visible_ = true;
