@@ -117,6 +117,20 @@ class CommandsTerminal {
   int fd_ = -1;
 };
 
+// Whether the process waits in a read of its standard input. A line is read in the terminal's
+// first mode too, which is also the mode of a program that has not set its terminal up yet.
+bool ReadingInput(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/syscall";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[64] = {};
+  const ssize_t n = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  // The call's number, then its first argument: the file read.
+  const std::string call = n > 0 ? std::string(text, static_cast<std::size_t>(n)) : "";
+  return call.starts_with(std::to_string(SYS_read) + " 0x0 ");
+}
+
 // Readable once the process has ended; -1 where the system cannot tell.
 int ExitNotice(pid_t pid) {
 #ifdef SYS_pidfd_open
@@ -147,11 +161,11 @@ void GiveBack(std::deque<Given>& given, std::size_t unread, KeyBuffer& keys) {
   for (std::string& key : back) keys.Push(std::move(key));
 }
 
-// How long a command that reads key by key may have keys waiting for it unlooked at, and
-// how often the end of a command is looked for where the system gives no notice of it.
+// How long keys may wait for the command unlooked at, and how often the end of a command is
+// looked for where the system gives no notice of it.
 constexpr std::int64_t kLookAgainUs = kPresentEveryMs * 1000;
 
-// The keys go to the command one at a time, each once it has read the one before; for a line
+// The keys go to the command one at a time, each once it has read the one before; to a line
 // being read, as they come. After it, what it left unread is the game's again.
 CommandStatus RunWithKeys(const ShellChild& child, Grid& grid, ScreenMirror& mirror,
                           CursorState& cursor, const CommandIo& io) {
@@ -180,20 +194,21 @@ CommandStatus RunWithKeys(const ShellChild& child, Grid& grid, ScreenMirror& mir
   bool exited = false;
   show();
   while (!exited) {
-    const bool lines = terminal.ok() && terminal.ReadsLines();
     std::int64_t wait_us = io.wait_us ? io.wait_us() : kLookAgainUs;
-    const bool look_again = exit_notice < 0 || (!keys.empty() && !lines);
+    const bool look_again = exit_notice < 0 || !keys.empty();
     if (look_again) wait_us = wait_us < 0 ? kLookAgainUs : std::min(wait_us, kLookAgainUs);
     pollfd fds[4] = {{output_open ? child.master_fd : -1, POLLIN, 0},
-                     {input, POLLIN, 0},
+                     {keys.full() ? -1 : input, POLLIN, 0},
                      {io.wake_fd, POLLIN, 0},
                      {exit_notice, POLLIN, 0}};
     const timespec timeout{static_cast<time_t>(std::max<std::int64_t>(0, wait_us) / 1000000),
                            static_cast<long>(std::max<std::int64_t>(0, wait_us) % 1000000 * 1000)};
     ::ppoll(fds, 4, wait_us < 0 ? nullptr : &timeout, nullptr);
     if (fds[0].revents != 0) output_open = Pass(child.master_fd, to_screen);
+    const bool lines = terminal.ok() && terminal.ReadsLines();
+    const bool reading_line = lines && ReadingInput(child.pid);
     // A line being read takes what waits before what has just been typed joins it.
-    if (lines) {
+    if (reading_line) {
       while (!keys.empty()) give();
     }
     const CommandIo::Taken taken = io.take_keys(fds[1].revents != 0, fds[2].revents != 0);
@@ -208,9 +223,9 @@ CommandStatus RunWithKeys(const ShellChild& child, Grid& grid, ScreenMirror& mir
     // A key given at this wake-up may not have reached the command's terminal yet.
     const bool may_give = !gave;
     gave = false;
-    if (lines) {
+    if (reading_line) {
       while (!keys.empty()) give();
-    } else if (may_give && !keys.empty() && terminal.ok() && terminal.HasReadAll()) {
+    } else if (!lines && may_give && !keys.empty() && terminal.ok() && terminal.HasReadAll()) {
       give();
       gave = true;
     }

@@ -39,6 +39,7 @@ struct CommandIo {
   KeyBuffer* keys = nullptr;
   // Called at every wake-up: reads input_fd when it is readable and moves the keys typed into
   // `keys`, and sees to the host's own business (its signals, when wake_fd is readable).
+  // input_fd is not looked at while `keys` is full.
   struct Taken {
     bool break_key = false;  // goes to the command at once, as Ctrl+C
     bool ended = false;      // the input has ended

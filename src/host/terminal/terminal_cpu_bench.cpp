@@ -24,6 +24,7 @@ using namespace std::chrono_literals;
 constexpr int kRounds = 3;
 constexpr auto kIdleSpan = 5000ms;
 constexpr auto kPlaySpan = 10000ms;
+constexpr auto kTitleSpan = 3000ms;
 
 // How the game in this tree is driven. Adjust these when its screens change.
 struct Station {
@@ -85,14 +86,24 @@ Figures Between(const Counts& a, const Counts& b, Clock::duration wall) {
   return f;
 }
 
-Figures AtTheMenu(const std::string& binary) {
-  Pty game(binary);
-  if (!game.ReachMenu()) return {};
+// The game alone, not its music player, which is a program of its own.
+Figures WaitingAt(Pty& game, std::chrono::milliseconds span) {
   game.Pump(1000ms);  // let it settle
   const Counts before = Counts::Of(game);
   const auto start = Clock::now();
-  game.Pump(kIdleSpan);
+  game.Pump(span);
   return Between(before, Counts::Of(game), Clock::now() - start);
+}
+
+// The title, its frame blinking while the music plays, then the menu.
+std::pair<Figures, Figures> AtTheTitleAndTheMenu(const std::string& binary) {
+  Pty game(binary);
+  if (!game.Reach(kToMenu[0]) || !game.Reach({"the title", {"c"}, "Press Any Key To Begin"})) {
+    return {};
+  }
+  const Figures title = WaitingAt(game, kTitleSpan);
+  if (!game.Reach({"the game menu", {" "}, "GAME MENU"})) return {};
+  return {title, WaitingAt(game, kIdleSpan)};
 }
 
 // A key moves the cannon: from the moment it is typed to the moved cannon on screen. The key
@@ -199,7 +210,7 @@ double P95(std::vector<double> v) {
 
 // Sums of the interleaved rounds of one build.
 struct Totals {
-  std::vector<Figures> menu, play;
+  std::vector<Figures> title, menu, play;
   Calls calls;
   double Mean(double Figures::*field, const std::vector<Figures>& of) const {
     double sum = 0;
@@ -235,7 +246,9 @@ int main() {
   std::printf("terminal CPU: the real program in a pseudo-terminal, %d rounds in turns\n", kRounds);
   for (int round = 0; round < kRounds; ++round) {
     for (std::size_t b = 0; b < binaries.size(); ++b) {
-      totals[b].menu.push_back(AtTheMenu(binaries[b]));
+      const auto [title, menu] = AtTheTitleAndTheMenu(binaries[b]);
+      totals[b].title.push_back(title);
+      totals[b].menu.push_back(menu);
       totals[b].play.push_back(InPlay(binaries[b]));
     }
   }
@@ -252,6 +265,13 @@ int main() {
     double Figures::*field;
     bool play;
   };
+  for (const Line& line :
+       {Line{"title: CPU, % of one core (the game alone)", &Figures::cpu_percent, false},
+        Line{"title: wake-ups per second", &Figures::wake_ups_per_s, false}}) {
+    const double n = now.Mean(line.field, now.title);
+    const double b = before ? before->Mean(line.field, before->title) : 0;
+    Row(line.what, n, before ? &b : nullptr);
+  }
   const Line lines[] = {
       {"idle menu: CPU, % of one core", &Figures::cpu_percent, false},
       {"idle menu: wake-ups per second", &Figures::wake_ups_per_s, false},

@@ -233,18 +233,29 @@ TEST(TerminalEndToEnd, TheTitleWaitsWithItsMusicUntilAKey) {
 
 // As from a PC's keyboard buffer, the player takes its one key and the next is the menu's.
 TEST(TerminalEndToEnd, TheKeyAfterTheOneThatEndsTheTitleIsTheMenus) {
-  GameInTmux game;
-  Started(game);
-  game.Literal("c");
-  ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << game.Screen();
-  ASSERT_TRUE(WaitFor([&] { return game.PlayerPid() > 0; }));
-  std::this_thread::sleep_for(500ms);  // the player waits for its key
-  game.Literal("x2");                  // one write
-  EXPECT_TRUE(game.Shows("Lives:")) << "the 2 restarted the game:\n" << game.Screen();
-  game.Literal("q");
-  ASSERT_TRUE(game.Shows("admit")) << game.Screen();
-  game.Literal("1");
-  EndedWithSettingsRestored(game, "0");
+  const struct {
+    const char* name;
+    bool at_the_title;  // else typed ahead of it, with the monitor type
+  } cases[] = {{"x2 in one write while the music plays", true},
+               {"cx2 in one write at the monitor-type prompt", false}};
+  for (const auto& c : cases) {
+    GameInTmux game;
+    Started(game);
+    if (c.at_the_title) {
+      game.Literal("c");
+      ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << c.name << game.Screen();
+      ASSERT_TRUE(WaitFor([&] { return game.PlayerPid() > 0; })) << c.name;
+      std::this_thread::sleep_for(500ms);  // the player waits for its key
+      game.Literal("x2");
+    } else {
+      game.Literal("cx2");
+    }
+    EXPECT_TRUE(game.Shows("Lives:")) << c.name << ": the 2 restarts the game:\n" << game.Screen();
+    game.Literal("q");
+    ASSERT_TRUE(game.Shows("admit")) << c.name << game.Screen();
+    game.Literal("1");
+    EndedWithSettingsRestored(game, "0");
+  }
 }
 
 TEST(TerminalEndToEnd, CtrlCBreaksAndTheTerminalComesBack) {

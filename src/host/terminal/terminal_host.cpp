@@ -355,17 +355,24 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   // The command takes its keys from the game's buffer, one at a time; what it leaves there
   // is the game's.
   io.keys = &typed_ahead;
-  io.take_keys = [this, &typed_ahead](bool input_readable, bool woken) {
+  // While the buffer is full the keys wait in the terminal, to be read as the command makes
+  // room.
+  const auto to_buffer = [this, &typed_ahead] {
+    for (; !decoder_.keys().empty() && !typed_ahead.full(); decoder_.keys().pop_front()) {
+      typed_ahead.Push(std::move(decoder_.keys().front()));
+    }
+  };
+  io.take_keys = [this, &typed_ahead, to_buffer](bool input_readable, bool woken) {
     CommandIo::Taken taken;
+    to_buffer();
     try {
-      if (input_readable) ReadInput();
+      if (input_readable && decoder_.keys().empty()) ReadInput();
     } catch (const TerminalLost&) {
       taken.ended = true;
     }
     decoder_.Settle(MonotonicUs());
     taken.break_key = decoder_.TakeBreak();
-    for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
-    decoder_.keys().clear();
+    to_buffer();
     if (woken || signals_.Pending()) HandleSignals();
     return taken;
   };
@@ -375,6 +382,8 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
   command_group_ = 0;
+  for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
+  decoder_.keys().clear();
   malloc_trim(0);  // the command's terminal emulator has gone: its screens' memory too
   idle_polls_ = 0;
   MeasureTerminal();
