@@ -132,6 +132,17 @@ class GameInTmux {
     const std::size_t paren = stat.rfind(") ");
     return paren == std::string::npos ? '?' : stat[paren + 2];
   }
+  // How often the process's threads have been switched in so far: it has run since.
+  static std::int64_t Switches(pid_t pid) {
+    std::int64_t total = 0;
+    std::istringstream status(Slurp("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+      if (line.find("ctxt_switches:") != std::string::npos) {
+        total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+    return total;
+  }
   // Bytes typed into the pane that no program has read yet.
   int UnreadInput() {
     const std::string tty = Tmux("display -p '#{pane_tty}'");
@@ -409,16 +420,18 @@ TEST(TerminalEndToEnd, TheTitlesMusicGoesOnOnlyWithTheGameInTheForeground) {
     game.Keys("C-z");
     ASSERT_TRUE(game.Shows("Stopped")) << c.name << game.Screen();
     ASSERT_TRUE(WaitFor([&] { return GameInTmux::State(player) == 'T'; })) << c.name;
+    const std::int64_t switches = GameInTmux::Switches(pid);
     if (c.by_bg) {
       game.Literal("bg");
       game.Keys("Enter");
     } else {
       ASSERT_EQ(kill(pid, SIGCONT), 0) << c.name;
     }
-    // The game has run and stopped again once it is 'T' after having been continued; give it
-    // a moment either way.
-    std::this_thread::sleep_for(1000ms);
-    EXPECT_EQ(GameInTmux::State(pid), 'T') << c.name << ": the game stopped at the terminal";
+    // Once it has run and is stopped again, at the terminal.
+    EXPECT_TRUE(WaitFor([&] {
+      return GameInTmux::Switches(pid) > switches && GameInTmux::State(pid) == 'T';
+    })) << c.name
+        << ": the game stopped at the terminal";
     EXPECT_EQ(GameInTmux::State(player), 'T') << c.name << ": the music waits for the game";
     game.Literal("fg");
     game.Keys("Enter");
