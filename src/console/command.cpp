@@ -13,6 +13,7 @@ constexpr std::size_t kLongestCommand = 124;
 void Console::RunCommand(std::string_view command) {
   if (command.size() > kLongestCommand) IllegalFunctionCall(Place::kRunCommand);
   SilenceSpeaker();
+  acted_ = true;
   state_.cursor_visible = true;
   Present();
   CursorState cursor{state_.row, std::min(state_.column, kColumns), true};

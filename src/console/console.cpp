@@ -16,6 +16,7 @@ void Console::Present() {
 }
 
 void Console::WaitUntilUs(std::int64_t deadline_us) {
+  acted_ = true;
   Present();
   while (host_.NowUs() < deadline_us) {
     host_.SleepUntilUs(deadline_us);
@@ -24,6 +25,7 @@ void Console::WaitUntilUs(std::int64_t deadline_us) {
 }
 
 void Console::WaitUntilUsOrKey(std::int64_t deadline_us) {
+  acted_ = true;
   Present();
   while (keys_.empty() && host_.NowUs() < deadline_us) {
     host_.SleepUntilKeyOrUs(deadline_us);

@@ -32,6 +32,7 @@ struct ConsoleState {
   int window_top = 1;
   int window_bottom = 24;
   bool cursor_visible = false;
+  friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
 
 class Console {
@@ -70,7 +71,10 @@ class Console {
   void ReportBreak();
 
   // Pacing for the game: the host's monotonic clock and a wait that shows the screen first.
-  std::int64_t NowUs() { return host_.NowUs(); }
+  std::int64_t NowUs() {
+    acted_ = true;
+    return host_.NowUs();
+  }
   void WaitUntilUs(std::int64_t deadline_us);
   // As WaitUntilUs, but over as soon as a key is waiting, so that the next PollKey answers
   // it at once.
@@ -107,6 +111,12 @@ class Console {
   void RedoFromStart(bool overflow);
 
   Host& host_;
+  // Whether the game has done anything but poll since its last poll; what it showed and
+  // where it stood then. Polls that find nothing, with nothing done between, are a game
+  // that only waits for a key.
+  bool acted_ = true;
+  Grid polled_grid_{};
+  ConsoleState polled_state_{};
   Grid grid_{};
   ConsoleState state_{};
   KeyBuffer keys_;

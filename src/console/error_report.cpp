@@ -37,9 +37,10 @@ void Console::FinishReport() {
   host_.PollKeys(keys_);
   keys_.clear();
   (void)host_.TakeBreak();
+  // Nothing more happens until the key.
   while (keys_.empty() && !host_.TakeBreak()) {
     Present();
-    host_.PollKeys(keys_);
+    host_.WaitForKeys(keys_);
   }
   keys_.clear();
   EndLine();

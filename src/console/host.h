@@ -68,7 +68,8 @@ class KeyBuffer {
 enum class CommandStatus { kRan, kOutOfMemory, kCannotStart };
 
 // Empty polls in a row after which a host waits for input before it answers, and for how
-// long at most: the game's key loops poll without pause, and must not burn a core.
+// long at most: a key loop that reads the clock or draws between its polls must not burn a
+// core. A loop that does nothing but poll is the console's to see (Host::WaitForKeys).
 inline constexpr int kIdlePollsBeforeWait = 8;
 inline constexpr std::int64_t kIdleWaitUs = 2000;
 
@@ -93,6 +94,13 @@ class Host {
   // Moves the keys typed so far into the buffer. Never blocks for long; when the buffer stays
   // empty kIdlePollsBeforeWait polls in a row, it waits up to kIdleWaitUs for input.
   virtual void PollKeys(KeyBuffer& keys) = 0;
+  // Called by the console in place of PollKeys when the game has done nothing since its last
+  // poll but find the buffer empty: no drawing, no clock, no tone, no wait. Nothing it shows
+  // or does can change before a key, so a host may sleep on its input (keys, the break, its
+  // own signals) with no timeout, waking only for what it shows by itself, the blink's phase
+  // changes. It returns with keys in the buffer or the break taken, or earlier (the console
+  // asks again). By default a poll like any other.
+  virtual void WaitForKeys(KeyBuffer& keys) { PollKeys(keys); }
   // True once for each press of the break key (Ctrl+C, Ctrl+Break).
   virtual bool TakeBreak() = 0;
 

@@ -15,6 +15,7 @@ constexpr std::int64_t kBeepUs = 250000;
 }  // namespace
 
 void Console::QueueTone(int frequency_hz, std::int64_t length_us) {
+  acted_ = true;
   host_.QueueNote(tones_.Append(frequency_hz, length_us, host_.NowUs()));
 }
 
@@ -23,6 +24,7 @@ void Console::WaitForSoundAllButFinished() {
 }
 
 void Console::SilenceSpeaker() {
+  acted_ = true;
   tones_.Clear();
   host_.SilenceSpeaker();
 }
@@ -74,6 +76,7 @@ void Console::PlayNotes(std::string_view music) {
 }
 
 void Console::Beep() {
+  acted_ = true;
   host_.QueueNote(tones_.Append(kBeepHz, kBeepUs, host_.NowUs()));
 }
 

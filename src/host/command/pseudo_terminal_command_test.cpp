@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/cp437.h"
 #include "console/errors.h"
+#include "host/headless/headless_host.h"
 #include "host/testing/real_clock_host.h"
 
 namespace gormelax {
@@ -116,6 +117,44 @@ TEST_F(CommandInPseudoTerminalTest, KeysTypedMeanwhileGoToTheCommand) {
   console_.Locate(5, 1);
   console_.RunCommand("read -r answer; echo got:$answer");
   EXPECT_TRUE(ScreenHas("got:y"));
+}
+
+// Where the host hands over its keys one by one, the command takes what it reads and the rest
+// stays in the game's buffer, as on a PC.
+TEST_F(CommandInPseudoTerminalTest, KeysTheCommandDoesNotReadStayInTheGamesBuffer) {
+  struct Case {
+    const char* name;
+    const char* command;
+    KeyBuffer keys, want_left;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"a line read: what follows the line",
+       "read -r x; echo got:$x",
+       {"k", "\r", "z", "y"},
+       {"z", "y"},
+       "got:k"},
+      {"one key read raw: the next",
+       "stty raw -echo; dd bs=1 count=1 2>/dev/null; stty sane",
+       {"x", "2"},
+       {"2"},
+       "x"},
+      {"an arrow after the key: whole",
+       "stty raw -echo; dd bs=1 count=1 2>/dev/null; stty sane",
+       {"x", keys::kLeft},
+       {keys::kLeft},
+       "x"},
+  };
+  for (const Case& c : cases) {
+    KeyBuffer keys = c.keys;
+    io_.keys = &keys;
+    io_.take_keys = [](bool, bool) { return CommandIo::Taken{}; };
+    console_.ClearScreen();
+    console_.Locate(1, 1);
+    console_.RunCommand(c.command);
+    EXPECT_EQ(keys, c.want_left) << c.name;
+    EXPECT_TRUE(ScreenHas(c.shows)) << c.name;
+  }
 }
 
 TEST_F(CommandInPseudoTerminalTest, EndOfOurInputIsTheEndOfTheCommandsInput) {

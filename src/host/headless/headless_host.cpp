@@ -10,6 +10,16 @@ namespace {
 constexpr std::int64_t kSecondUs = 1000000;
 // A run that nothing stops ends here, so a broken test cannot hang.
 constexpr std::int64_t kLongestRunUs = 6 * 3600 * kSecondUs;
+constexpr std::int64_t kNeverUs = INT64_MAX;
+
+bool HasBlinkingCells(const Grid& grid) {
+  for (const auto& row : grid) {
+    for (const Cell& cell : row) {
+      if (cell.attribute & 0x80) return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 HeadlessHost::HeadlessHost() : stop_at_us_(kLongestRunUs) {}
@@ -106,14 +116,31 @@ void HeadlessHost::DeliverDueKeys(KeyBuffer& keys) {
   }
 }
 
+void HeadlessHost::WaitForNextKey() {
+  if (ScriptDone() && script_done_at_us_ < 0) script_done_at_us_ = now_us_;
+  ++key_waits_;
+  last_key_wait_ = {now_us_, {}, true};
+  const std::int64_t key_at = ScriptDone() ? kNeverUs : std::max(now_us_, script_[next_key_].at_us);
+  while (HasBlinkingCells(grid_)) {
+    const std::int64_t phase_change = (now_us_ / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs;
+    if (phase_change >= key_at) break;
+    AdvanceTo(phase_change);
+    last_key_wait_.woken_us.push_back(now_us_);
+  }
+  AdvanceTo(key_at);  // with no key to come, the run ends here
+  last_key_wait_.run_ended = false;
+}
+
 void HeadlessHost::PollKeys(KeyBuffer& keys) {
   DeliverDueKeys(keys);
   if (!keys.empty() || break_pending_) {
-    idle_polls_ = 0;
+    idle_polls_ = polls_since_key_ = timed_waits_since_key_ = 0;
     return;
   }
+  ++polls_since_key_;
   if (ScriptDone() && script_done_at_us_ < 0) script_done_at_us_ = now_us_;
   if (++idle_polls_ >= kIdlePollsBeforeWait) {
+    ++timed_waits_since_key_;
     std::int64_t wake = now_us_ + kIdleWaitUs;
     if (next_key_ < script_.size())
       wake = std::min(wake, std::max(now_us_, script_[next_key_].at_us));
@@ -121,6 +148,17 @@ void HeadlessHost::PollKeys(KeyBuffer& keys) {
     DeliverDueKeys(keys);
   }
   CheckStop();
+}
+
+void HeadlessHost::WaitForKeys(KeyBuffer& keys) {
+  idle_polls_ = 0;
+  DeliverDueKeys(keys);
+  if (keys.empty() && !break_pending_) {
+    ++polls_since_key_;
+    WaitForNextKey();
+    DeliverDueKeys(keys);
+  }
+  if (!keys.empty() || break_pending_) polls_since_key_ = timed_waits_since_key_ = 0;
 }
 
 bool HeadlessHost::TakeBreak() {
@@ -137,11 +175,9 @@ void HeadlessHost::Present(const Grid& grid, const CursorState& cursor) {
 }
 
 std::string HeadlessHost::NextKeyForCommand() {
-  if (next_key_ >= script_.size()) {
-    if (script_done_at_us_ < 0) script_done_at_us_ = now_us_;
-    AdvanceTo(stop_at_us_);  // nothing will ever come: the run ends here
-  }
-  AdvanceTo(script_[next_key_].at_us);
+  WaitForNextKey();
+  polls_since_key_ = 0;
+  timed_waits_since_key_ = 0;
   return script_[next_key_++].key;
 }
 

@@ -85,12 +85,28 @@ class HeadlessHost : public Host {
   const std::vector<std::string>& commands() const { return commands_; }
   std::int64_t presentations() const { return presentations_; }
 
+  // The last time the program waited for a key with nothing else to do (WaitForKeys, and the
+  // default command's wait for its key): when it began, the times it woke with no key (the
+  // blink's phase changes), and whether the run ended there, with nothing left to wake it.
+  struct KeyWait {
+    std::int64_t from_us = -1;
+    std::vector<std::int64_t> woken_us;
+    bool run_ended = false;
+  };
+  const KeyWait& last_key_wait() const { return last_key_wait_; }
+  int key_waits() const { return key_waits_; }
+  // Since a poll last left keys in the buffer (or the break): the polls that found it empty,
+  // and those of them that waited kIdleWaitUs for want of anything better to do.
+  int polls_since_key() const { return polls_since_key_; }
+  int timed_waits_since_key() const { return timed_waits_since_key_; }
+
   // Host.
   std::int64_t NowUs() override { return now_us_; }
   void SleepUntilUs(std::int64_t deadline_us) override;
   void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  void WaitForKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   void Present(const Grid& grid, const CursorState& cursor) override;
   void QueueNote(const Note& note) override { notes_.push_back(note); }
@@ -112,6 +128,9 @@ class HeadlessHost : public Host {
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void CheckStop();
   void DeliverDueKeys(KeyBuffer& keys);
+  // Lets virtual time pass until the next scripted key is due, waking at each of the blink's
+  // phase changes on the way when something blinks; the run ends here when no key will come.
+  void WaitForNextKey();
 
   std::int64_t now_us_ = 0;
   std::int64_t stop_at_us_;
@@ -122,6 +141,10 @@ class HeadlessHost : public Host {
   std::vector<ScriptedKey> script_;
   std::size_t next_key_ = 0;
   int idle_polls_ = 0;
+  int polls_since_key_ = 0;
+  int timed_waits_since_key_ = 0;
+  KeyWait last_key_wait_;
+  int key_waits_ = 0;
   bool break_pending_ = false;
   Grid grid_{};
   CursorState cursor_{};

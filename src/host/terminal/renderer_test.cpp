@@ -171,7 +171,7 @@ TEST(Renderer, TerminalShowsTheGridAfterRandomConsoleOperations) {
       console.SetTextWindow(1, 25);
       for (int i = 0; i < 250 && failure.empty(); ++i) {
         for (int n = 1 + static_cast<int>(rng() % 4); n > 0; --n) RandomOperation(console, rng);
-        (void)console.PollKey();
+        console.WaitUntilUs(host.NowUs());  // shows it; a poll after nothing new would wait
       }
       EXPECT_EQ(failure, "") << setup.name << ", seed " << seed;
     }

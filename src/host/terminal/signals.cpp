@@ -87,7 +87,7 @@ void OnSuspend(int) {
   raise(SIGTSTP);
   sigprocmask(SIG_BLOCK, &set, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
-  if (along > 0) kill(-along, SIGCONT);
+  // The command goes on only once the host finds the game in the foreground again.
   record.continued = true;
   Wake();
   errno = saved;

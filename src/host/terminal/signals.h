@@ -25,8 +25,8 @@ class SignalWatch {
   bool Pending() const;
   // What has arrived since the last call.
   Events Take();
-  // A process group that stops when the game is suspended and goes on when it is continued:
-  // the title's command, which has a terminal of its own. 0 for none.
+  // A process group that stops when the game is suspended (the host continues it): the
+  // title's command, which has a terminal of its own. 0 for none.
   static void SuspendAlong(pid_t group);
 };
 

@@ -124,6 +124,25 @@ class GameInTmux {
     });
     return pid;
   }
+  // The title's music player: a process named MP under the game, 0 while there is none.
+  pid_t PlayerPid() { return Under(GamePid(), "MP"); }
+  // The state letter of a process ('T' stopped), '?' once it has gone.
+  static char State(pid_t pid) {
+    const std::string stat = Slurp("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(") ");
+    return paren == std::string::npos ? '?' : stat[paren + 2];
+  }
+  // How often the process's threads have been switched in so far: it has run since.
+  static std::int64_t Switches(pid_t pid) {
+    std::int64_t total = 0;
+    std::istringstream status(Slurp("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+      if (line.find("ctxt_switches:") != std::string::npos) {
+        total += std::stoll(line.substr(line.find(':') + 1));
+      }
+    }
+    return total;
+  }
   // Bytes typed into the pane that no program has read yet.
   int UnreadInput() {
     const std::string tty = Tmux("display -p '#{pane_tty}'");
@@ -146,6 +165,16 @@ class GameInTmux {
   std::string Log() { return Slurp(dir_ + "/state/gormelax/stderr.log"); }
 
  private:
+  // A process of this name among pid's descendants, 0 for none.
+  static pid_t Under(pid_t pid, const std::string& name) {
+    std::istringstream children(
+        Slurp("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+    for (pid_t child; children >> child;) {
+      if (Slurp("/proc/" + std::to_string(child) + "/comm") == name + "\n") return child;
+      if (const pid_t found = Under(child, name)) return found;
+    }
+    return 0;
+  }
   static inline int count_ = 0;
   std::string dir_;
   std::string socket_;
@@ -205,18 +234,39 @@ TEST(TerminalEndToEnd, TheTitleWaitsWithItsMusicUntilAKey) {
   ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << game.Screen();
   std::this_thread::sleep_for(1500ms);
   EXPECT_NE(game.Screen().find("Press Any Key To Begin"), std::string::npos) << game.Screen();
-  int running = -1;
-  Shell("pgrep -x MP >/dev/null", &running);
-  EXPECT_EQ(running, 0) << "the music player plays";
+  EXPECT_GT(game.PlayerPid(), 0) << "the music player plays";
   game.Literal(" ");
   ASSERT_TRUE(game.Shows("GAME MENU")) << game.Screen();
-  EXPECT_TRUE(WaitFor([] {
-    int status = -1;
-    Shell("pgrep -x MP >/dev/null", &status);
-    return status != 0;
-  })) << "the key ended the music";
+  EXPECT_TRUE(WaitFor([&] { return game.PlayerPid() == 0; })) << "the key ended the music";
   game.Literal("4");
   EndedWithSettingsRestored(game, "0");
+}
+
+// As from a PC's keyboard buffer, the player takes its one key and the next is the menu's.
+TEST(TerminalEndToEnd, TheKeyAfterTheOneThatEndsTheTitleIsTheMenus) {
+  const struct {
+    const char* name;
+    bool at_the_title;  // else typed ahead of it, with the monitor type
+  } cases[] = {{"x2 in one write while the music plays", true},
+               {"cx2 in one write at the monitor-type prompt", false}};
+  for (const auto& c : cases) {
+    GameInTmux game;
+    Started(game);
+    if (c.at_the_title) {
+      game.Literal("c");
+      ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << c.name << game.Screen();
+      ASSERT_TRUE(WaitFor([&] { return game.PlayerPid() > 0; })) << c.name;
+      std::this_thread::sleep_for(500ms);  // the player waits for its key
+      game.Literal("x2");
+    } else {
+      game.Literal("cx2");
+    }
+    EXPECT_TRUE(game.Shows("Lives:")) << c.name << ": the 2 restarts the game:\n" << game.Screen();
+    game.Literal("q");
+    ASSERT_TRUE(game.Shows("admit")) << c.name << game.Screen();
+    game.Literal("1");
+    EndedWithSettingsRestored(game, "0");
+  }
 }
 
 TEST(TerminalEndToEnd, CtrlCBreaksAndTheTerminalComesBack) {
@@ -334,22 +384,10 @@ TEST(TerminalEndToEnd, CtrlZDuringTheTitleStopsItsMusicToo) {
   Started(game);
   game.Literal("c");
   ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << game.Screen();
-  const pid_t pid = game.GamePid();
-  pid_t shell = 0;
-  std::istringstream(
-      Slurp("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children")) >>
-      shell;
-  ASSERT_GT(shell, 0) << "the command's shell runs";
   pid_t player = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    std::istringstream(Shell("pgrep -x MP -s " + std::to_string(shell))) >> player;
-    return player > 0;
-  })) << "the music player, in the shell's session";
-  const auto state = [&] {
-    const std::string stat = Slurp("/proc/" + std::to_string(player) + "/stat");
-    const std::size_t paren = stat.rfind(") ");
-    return paren == std::string::npos ? '?' : stat[paren + 2];
-  };
+  ASSERT_TRUE(WaitFor([&] { return (player = game.PlayerPid()) > 0; }))
+      << "the music player, under the game";
+  const auto state = [&] { return GameInTmux::State(player); };
   game.Keys("C-z");
   ASSERT_TRUE(game.Shows("Stopped")) << game.Screen();
   EXPECT_TRUE(WaitFor([&] { return state() == 'T'; })) << "the music stopped with the game";
@@ -362,6 +400,50 @@ TEST(TerminalEndToEnd, CtrlZDuringTheTitleStopsItsMusicToo) {
   game.Literal("4");
   game.FinishInteractive();
   EXPECT_EQ(game.After(), game.Before());
+}
+
+// Continued in the background (bg, or a SIGCONT from anywhere) the game stops again at the
+// terminal, and its music stays stopped with it until fg.
+TEST(TerminalEndToEnd, TheTitlesMusicGoesOnOnlyWithTheGameInTheForeground) {
+  const struct {
+    const char* name;
+    bool by_bg;  // else kill -CONT from outside
+  } cases[] = {{"bg", true}, {"kill -CONT", false}};
+  for (const auto& c : cases) {
+    GameInTmux game(80, 25, GameInTmux::kInteractiveShell);
+    Started(game);
+    game.Literal("c");
+    ASSERT_TRUE(game.Shows("Press Any Key To Begin")) << c.name << game.Screen();
+    const pid_t pid = game.GamePid();
+    pid_t player = 0;
+    ASSERT_TRUE(WaitFor([&] { return (player = game.PlayerPid()) > 0; })) << c.name;
+    game.Keys("C-z");
+    ASSERT_TRUE(game.Shows("Stopped")) << c.name << game.Screen();
+    ASSERT_TRUE(WaitFor([&] { return GameInTmux::State(player) == 'T'; })) << c.name;
+    const std::int64_t switches = GameInTmux::Switches(pid);
+    if (c.by_bg) {
+      game.Literal("bg");
+      game.Keys("Enter");
+    } else {
+      ASSERT_EQ(kill(pid, SIGCONT), 0) << c.name;
+    }
+    // Once it has run and is stopped again, at the terminal.
+    EXPECT_TRUE(WaitFor([&] {
+      return GameInTmux::Switches(pid) > switches && GameInTmux::State(pid) == 'T';
+    })) << c.name
+        << ": the game stopped at the terminal";
+    EXPECT_EQ(GameInTmux::State(player), 'T') << c.name << ": the music waits for the game";
+    game.Literal("fg");
+    game.Keys("Enter");
+    EXPECT_TRUE(WaitFor([&] { return GameInTmux::State(player) != 'T'; }))
+        << c.name << ": and goes on with it";
+    EXPECT_TRUE(game.Shows("Press Any Key To Begin")) << c.name << game.Screen();
+    game.Literal(" ");
+    ASSERT_TRUE(game.Shows("GAME MENU")) << c.name << game.Screen();
+    game.Literal("4");
+    game.FinishInteractive();
+    EXPECT_EQ(game.After(), game.Before()) << c.name;
+  }
 }
 
 TEST(TerminalEndToEnd, RefusesToStartWithoutATerminal) {

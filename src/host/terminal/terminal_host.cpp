@@ -2,6 +2,8 @@
 
 #include <malloc.h>
 #include <poll.h>
+#include <signal.h>
+#include <termios.h>
 #include <time.h>
 
 #include <algorithm>
@@ -102,11 +104,27 @@ void TerminalHost::Present(const Grid& grid, const CursorState& cursor) {
   presented_ = true;
   if (signals_.Pending()) HandleSignals();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
-  if (Draw(BlinkVisible())) drew_since_poll_ = true;
+  // Woken from a sleep, the game runs until its next wait: what it draws meanwhile goes out
+  // together then.
+  if (drawing_deferred_) {
+    draw_pending_ = true;
+    drew_since_poll_ = true;
+  } else if (Draw(BlinkVisible())) {
+    drew_since_poll_ = true;
+  }
+}
+
+// Before the host sleeps: what the game drew since it last woke, and the blink's new phase.
+void TerminalHost::DrawBeforeWaiting() {
+  drawing_deferred_ = false;
+  const bool blink_changed =
+      presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_;
+  if (draw_pending_ || blink_changed) Draw(BlinkVisible());
 }
 
 // One write for everything that changed; false when nothing had to be sent.
 bool TerminalHost::Draw(bool blink_visible) {
+  draw_pending_ = false;
   if (!HasRoomForGrid(size_)) return DrawNotice();
   out_.clear();
   if (needs_clear_) renderer_.Clear(out_);
@@ -148,6 +166,19 @@ void TerminalHost::PollKeys(KeyBuffer& keys) {
     ++idle_polls_;
     return;
   }
+  Deliver(keys);
+}
+
+// The game only waits for a key: sleep until one comes, with no timeout but the host's own
+// (the blink, a lone Escape, letting go of the sound card).
+void TerminalHost::WaitForKeys(KeyBuffer& keys) {
+  drew_since_poll_ = false;
+  slept_dry_ = false;
+  while (decoder_.keys().empty() && !break_pending_) Pump(-1);
+  Deliver(keys);
+}
+
+void TerminalHost::Deliver(KeyBuffer& keys) {
   idle_polls_ = 0;
   still_polls_ = 0;
   for (std::string& key : decoder_.keys()) keys.Push(std::move(key));
@@ -173,6 +204,7 @@ void TerminalHost::Sleep(std::int64_t deadline_us, bool wake_on_key) {
     dry = !Pump(deadline_us - now);
   }
   slept_dry_ = dry;
+  drawing_deferred_ = presented_;
 }
 
 bool TerminalHost::TakeBreak() {
@@ -185,14 +217,7 @@ bool TerminalHost::TakeBreak() {
 // Escape timeout or the moment the speaker's silence lets go of the sound card; then handles
 // whatever came. True when input came.
 bool TerminalHost::Pump(std::int64_t timeout_us) {
-  const std::int64_t now = MonotonicUs();
-  std::int64_t until = now + timeout_us;
-  if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
-  if (presented_ && renderer_.HasBlinkingCells()) {
-    until = std::min(until, (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs);
-  }
-  if (const auto close = speaker_.idle_close_at_us()) until = std::min(until, *close);
-  const Woken woken = WaitForInput(std::max<std::int64_t>(0, until - now));
+  const Woken woken = WaitForInput(NextDeadlineUs(timeout_us));
   speaker_.CloseIfIdle(MonotonicUs());  // a silent speaker holds no sound card
   if (woken.input) ReadInput();
   decoder_.Settle(MonotonicUs());
@@ -201,15 +226,32 @@ bool TerminalHost::Pump(std::int64_t timeout_us) {
     ++breaks_;
   }
   if (woken.signal || signals_.Pending()) HandleSignals();
-  if (presented_ && renderer_.HasBlinkingCells() && BlinkVisible() != blink_visible_) {
-    Draw(BlinkVisible());
-  }
   return woken.input;
+}
+
+// How long a wait may last: the timeout (negative: none), cut short by the host's own
+// deadlines. Negative when nothing limits it.
+std::int64_t TerminalHost::NextDeadlineUs(std::int64_t timeout_us) const {
+  const std::int64_t now = MonotonicUs();
+  constexpr std::int64_t kNever = INT64_MAX;
+  std::int64_t until = timeout_us < 0 ? kNever : now + timeout_us;
+  if (const auto settle = decoder_.SettleAtUs()) until = std::min(until, *settle);
+  if (presented_ && renderer_.HasBlinkingCells()) {
+    // A phase change just before the end of the wait is drawn at its end.
+    const std::int64_t phase_change = (now / kBlinkHalfPeriodUs + 1) * kBlinkHalfPeriodUs;
+    if (until > phase_change + kBlinkLateUs) until = phase_change;
+  }
+  if (const auto close = speaker_.idle_close_at_us()) until = std::min(until, *close);
+  return until == kNever ? -1 : std::max<std::int64_t>(0, until - now);
 }
 
 // A negative timeout waits for good. A signal's wake-up byte must be taken whenever it is
 // there, or every later wait would return at once.
 TerminalHost::Woken TerminalHost::WaitForInput(std::int64_t timeout_us) {
+  if (timeout_us != 0) {
+    DrawBeforeWaiting();
+    ++waits_;
+  }
   pollfd fds[2] = {{options_.in_fd, POLLIN, 0}, {signals_.wake_fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(timeout_us / 1000000),
                          static_cast<long>(timeout_us % 1000000 * 1000)};
@@ -229,12 +271,21 @@ void TerminalHost::ReadInput() {
   }
 }
 
+// A terminal the game does not control (a test's) has no foreground to lose.
+bool TerminalHost::InForeground() const {
+  const pid_t foreground = tcgetpgrp(options_.in_fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 void TerminalHost::HandleSignals() {
   const SignalWatch::Events events = signals_.Take();
   if (events.continued) raw_mode::Retake();
+  // Continued in the background, the game stops again at the terminal (SIGTTOU): the
+  // title's music goes on only once the game is in the foreground again.
+  if (events.continued && command_group_ > 0 && InForeground()) kill(-command_group_, SIGCONT);
   if (events.resized || events.continued) MeasureTerminal();
   if (!HasRoomForGrid(size_) && !broke_off_) WaitForRoom();
-  if (needs_clear_ && presented_) Draw(BlinkVisible());
+  if (needs_clear_ && presented_) draw_pending_ = true;
 }
 
 // A new size, or a terminal that may have been scribbled on: clear it and draw it all again.
@@ -288,18 +339,51 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
                                        KeyBuffer& typed_ahead) {
   CommandIo io;
   io.input_fd = options_.in_fd;
-  io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
+  io.present = [this](const Grid& g, const CursorState& c) {
+    Present(g, c);
+    DrawBeforeWaiting();
+  };
   io.helpers = directories_.helpers;
   io.data = directories_.data;
   // Keys not yet taken from the terminal join the buffer first, so its bound holds for both.
   for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
   decoder_.keys().clear();
-  io.group = [](pid_t group) { SignalWatch::SuspendAlong(group); };
-  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytesForCommand(key);
-  typed_ahead.clear();
+  io.group = [this](pid_t group) {
+    command_group_ = group;
+    SignalWatch::SuspendAlong(group);
+  };
+  // The command takes its keys from the game's buffer, one at a time; what it leaves there
+  // is the game's.
+  io.keys = &typed_ahead;
+  // While the buffer is full the keys wait in the terminal, to be read as the command makes
+  // room.
+  const auto to_buffer = [this, &typed_ahead] {
+    for (; !decoder_.keys().empty() && !typed_ahead.full(); decoder_.keys().pop_front()) {
+      typed_ahead.Push(std::move(decoder_.keys().front()));
+    }
+  };
+  io.take_keys = [this, &typed_ahead, to_buffer](bool input_readable, bool woken) {
+    CommandIo::Taken taken;
+    to_buffer();
+    try {
+      if (input_readable && decoder_.keys().empty()) ReadInput();
+    } catch (const TerminalLost&) {
+      taken.ended = true;
+    }
+    decoder_.Settle(MonotonicUs());
+    taken.break_key = decoder_.TakeBreak();
+    to_buffer();
+    if (woken || signals_.Pending()) HandleSignals();
+    return taken;
+  };
+  io.wake_fd = signals_.wake_fd();
+  io.wait_us = [this] { return NextDeadlineUs(); };
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
+  command_group_ = 0;
+  for (std::string& key : decoder_.keys()) typed_ahead.Push(std::move(key));
+  decoder_.keys().clear();
   malloc_trim(0);  // the command's terminal emulator has gone: its screens' memory too
   idle_polls_ = 0;
   MeasureTerminal();
@@ -308,6 +392,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
 }
 
 void TerminalHost::WriteAll(const std::string& bytes) {
+  ++writes_;
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = write(options_.out_fd, bytes.data() + done, bytes.size() - done);

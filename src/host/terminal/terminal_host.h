@@ -37,6 +37,8 @@ class TerminalHost : public Host {
   static constexpr int kStillPollsBeforeLongWait = 25;
   static constexpr std::int64_t kStillWaitUs = 50000;
   static constexpr std::int64_t kBlinkHalfPeriodUs = gormelax::kBlinkHalfPeriodUs;
+  // How late a blink may be shown, drawn with the game's next picture rather than woken for.
+  static constexpr std::int64_t kBlinkLateUs = 20000;
 
   struct Options {
     int in_fd = STDIN_FILENO;
@@ -57,6 +59,7 @@ class TerminalHost : public Host {
   void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  void WaitForKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   void Present(const Grid& grid, const CursorState& cursor) override;
   void QueueNote(const Note& note) override;
@@ -69,11 +72,19 @@ class TerminalHost : public Host {
   std::string stderr_path() const { return log_ ? log_->path() : ""; }
   // Whether the speaker holds a sound card now; for the tests.
   bool sound_card_held() const { return speaker_.active(); }
+  // How many times the host has waited for input, and written a picture, so far; for the
+  // tests.
+  std::int64_t waits() const { return waits_; }
+  std::int64_t writes() const { return writes_; }
 
  private:
   std::int64_t MonotonicUs() const;
   bool BlinkVisible() const;
+  // A negative timeout waits for input, a signal or the host's own next deadline alone.
   bool Pump(std::int64_t timeout_us);
+  std::int64_t NextDeadlineUs(std::int64_t timeout_us = -1) const;
+  bool InForeground() const;
+  void Deliver(KeyBuffer& keys);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   struct Woken {
     bool input = false;   // bytes to read
@@ -85,6 +96,7 @@ class TerminalHost : public Host {
   void MeasureTerminal();
   void WaitForRoom();
   bool Draw(bool blink_visible);
+  void DrawBeforeWaiting();
   bool DrawNotice();
   void WriteAll(const std::string& bytes);
 
@@ -105,15 +117,20 @@ class TerminalHost : public Host {
   Grid at_break_{};
   std::string notice_shown_;  // the notice as last sent; "" once the terminal needs it again
   bool break_pending_ = false;
-  int breaks_ = 0;  // Ctrl+C presses so far
+  int breaks_ = 0;           // Ctrl+C presses so far
+  pid_t command_group_ = 0;  // the title's command while it runs
   bool needs_clear_ = true;
   bool presented_ = false;
   bool blink_visible_ = true;
   int idle_polls_ = 0;
+  std::int64_t waits_ = 0;
+  std::int64_t writes_ = 0;
   bool slept_dry_ = false;  // the last sleep ended with no input waiting
   int still_polls_ = 0;
   bool drew_since_poll_ = false;
-  std::int64_t paused_us_ = 0;  // time the game stood still, waiting for room
+  bool drawing_deferred_ = false;  // woken from a sleep: the game draws until it next waits
+  bool draw_pending_ = false;      // presented or repainted, not yet drawn
+  std::int64_t paused_us_ = 0;     // time the game stood still, waiting for room
   Grid grid_{};
   CursorState cursor_{};
   std::string out_;

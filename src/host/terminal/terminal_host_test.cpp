@@ -19,6 +19,7 @@
 #include <sstream>
 #include <thread>
 
+#include "console/console.h"
 #include "host/headless/headless_host.h"
 #include "host/terminal/emulated_terminal.h"
 
@@ -415,6 +416,69 @@ TEST_F(TerminalHostTest, IdlePollsWaitAndAKeyStillComesAtOnce) {
   EXPECT_GE(ElapsedMs(start), (40 - kIdlePollsBeforeWait) * 2) << "no spinning";
   Type("x");
   EXPECT_EQ(NextKey(), "x");
+}
+
+// A console's key loop that draws nothing between its polls: the host sleeps until the key,
+// or wakes for the blink alone.
+TEST_F(TerminalHostTest, AKeyLoopThatOnlyPollsSleepsUntilTheKey) {
+  const struct {
+    const char* name;
+    float foreground;  // 16-31 blink
+  } cases[] = {{"nothing blinks", 14}, {"a cell blinks", 30}};
+  for (const auto& c : cases) {
+    host_.reset();
+    Start();
+    Console console(*host_);
+    console.SetColour(c.foreground, 1);
+    console.PrintText("WAITING");
+    std::thread typist([this] {
+      std::this_thread::sleep_for(600ms);
+      Type("x");
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t waits_before = host_->waits();
+    std::string key;
+    while (key.empty()) key = console.PollKey();
+    const std::int64_t waits = host_->waits() - waits_before;
+    const std::int64_t elapsed_ms = ElapsedMs(start);
+    typist.join();
+    EXPECT_EQ(key, "x") << c.name;
+    // The blink changes phase every 457 ms; the key wakes it once more.
+    const std::int64_t phase_changes = c.foreground >= 16 ? elapsed_ms / 457 + 1 : 0;
+    EXPECT_LE(waits, phase_changes + 2) << c.name << " in " << elapsed_ms << " ms";
+    EXPECT_GE(elapsed_ms, 550) << c.name;
+  }
+}
+
+// A round's beats: what the game draws between two waits, polls between, goes out in one
+// write, and a blink that changes phase within a beat is drawn with it, not woken for.
+TEST_F(TerminalHostTest, WhatIsDrawnBetweenTwoWaitsGoesOutInOneWrite) {
+  Start();
+  Console console(*host_);
+  console.SetColour(30, 1);
+  console.Locate(1, 1);
+  console.PrintText("SHIELD OFF");
+  console.SetColour(14, 1);
+  constexpr int kBeats = 60;  // a second and more: two of the blink's phase changes at least
+  std::int64_t deadline = host_->NowUs() + 19000;
+  console.WaitUntilUs(deadline);
+  const std::int64_t waits_before = host_->waits(), writes_before = host_->writes();
+  for (int beat = 0; beat < kBeats; ++beat) {
+    (void)console.PollKey();
+    console.Locate(20, 1 + beat % 70);
+    console.PrintText(" ##### ");
+    (void)console.PollKey();
+    console.Locate(5, 1 + beat % 70);
+    console.PrintText(std::to_string(beat));
+    deadline += 19000;
+    console.WaitUntilUs(deadline);
+  }
+  const std::int64_t waits = host_->waits() - waits_before;
+  const std::int64_t writes = host_->writes() - writes_before;
+  EXPECT_EQ(writes, kBeats);
+  EXPECT_LE(waits, kBeats + 2) << "one wake-up a beat";
+  const auto screen = Screen();
+  EXPECT_EQ(screen->At(5, 1 + (kBeats - 1) % 70 + 1).glyph, U'9') << "the last beat is out";
 }
 
 TEST_F(TerminalHostTest, AHangUpEndsTheProgram) {

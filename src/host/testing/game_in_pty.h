@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "host/terminal/emulated_terminal.h"
@@ -27,8 +28,10 @@ class GameInPty {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // audio_driver: SDL_AUDIODRIVER for the game, or null for SDL's own choice.
-  explicit GameInPty(const std::string& binary, const char* audio_driver = nullptr) {
+  // audio_driver: SDL_AUDIODRIVER for the game, or null for SDL's own choice. run_under: a
+  // program and its arguments that start the game (strace), or empty.
+  explicit GameInPty(const std::string& binary, const char* audio_driver = nullptr,
+                     const std::vector<std::string>& run_under = {}) {
     winsize size{25, 80, 0, 0};
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
@@ -40,7 +43,16 @@ class GameInPty {
       } else {
         unsetenv("SDL_AUDIODRIVER");
       }
-      execl(binary.c_str(), "gormelax", static_cast<char*>(nullptr));
+      if (run_under.empty()) {
+        execl(binary.c_str(), "gormelax", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      std::vector<std::string> words = run_under;
+      words.push_back(binary);
+      std::vector<char*> argv;
+      for (std::string& word : words) argv.push_back(word.data());
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -76,6 +88,21 @@ class GameInPty {
     }
     return false;
   }
+  // Reads until the condition holds, for at most the span; whether it came to hold.
+  template <typename Condition>
+  bool PumpUntil(Condition done, std::chrono::milliseconds span) {
+    for (auto end = Clock::now() + span; Clock::now() < end;) {
+      if (done()) return true;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 5) <= 0) continue;
+      char buffer[8192];
+      const ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      screen_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+    }
+    return done();
+  }
+  char32_t GlyphAt(int row, int column) const { return screen_.At(row, column).glyph; }
   bool Shows(const char* text) const {
     for (int row = 1; row <= 25; ++row) {
       std::string line;
@@ -95,6 +122,26 @@ class GameInPty {
       if (stat >> ns) total += ns;
     }
     return total;
+  }
+  // Times the program's threads went to sleep and were woken again, from the scheduler.
+  std::int64_t WakeUps() const {
+    std::int64_t total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(Proc() + "/task", error)) {
+      std::ifstream status(task.path() / "status");
+      for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stoll(line.substr(24));
+      }
+    }
+    return total;
+  }
+  // The program's write calls so far.
+  std::int64_t WriteCalls() const {
+    std::ifstream io(Proc() + "/io");
+    for (std::string line; std::getline(io, line);) {
+      if (line.rfind("syscw:", 0) == 0) return std::stoll(line.substr(6));
+    }
+    return -1;
   }
   // A number field of /proc/PID/status (VmHWM, Threads...), read while the program runs:
   // the title's music player is a program of its own and does not count.

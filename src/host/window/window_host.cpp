@@ -131,9 +131,9 @@ void WindowHost::TakeRenderer(const std::string& why) {
 }
 
 void WindowHost::SetIcon() {
-  std::vector<pixels::Pixel> icon = pixels::IconPicture(kWindowIcon.cells, kWindowIcon.rows,
-                                                        kWindowIcon.columns, pixels::kIconSize,
-                                                        pixels::PixelOrder::kRgba);
+  std::vector<pixels::Pixel> icon =
+      pixels::IconPicture(kWindowIcon.cells, kWindowIcon.rows, kWindowIcon.columns,
+                          pixels::kIconSize, pixels::PixelOrder::kRgba);
   SDL_Surface* surface = sdl_->CreateRGBSurfaceWithFormatFrom(
       icon.data(), pixels::kIconSize, pixels::kIconSize, 32,
       pixels::kIconSize * static_cast<int>(sizeof(pixels::Pixel)), SDL_PIXELFORMAT_RGBA32);
