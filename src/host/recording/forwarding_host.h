@@ -18,6 +18,7 @@ class ForwardingHost : public Host {
   }
   TimeOfDay LocalTime() override { return inner_.LocalTime(); }
   void PollKeys(KeyBuffer& keys) override { inner_.PollKeys(keys); }
+  void WaitForKeys(KeyBuffer& keys) override { inner_.WaitForKeys(keys); }
   bool TakeBreak() override { return inner_.TakeBreak(); }
   void Present(const Grid& grid, const CursorState& cursor) override {
     inner_.Present(grid, cursor);

@@ -112,8 +112,16 @@ TimeOfDay RecordingHost::LocalTime() {
 
 // Hosts only add keys at the buffer's end.
 void RecordingHost::PollKeys(KeyBuffer& keys) {
+  TakeKeys(keys, false);
+}
+
+void RecordingHost::WaitForKeys(KeyBuffer& keys) {
+  TakeKeys(keys, true);
+}
+
+void RecordingHost::TakeKeys(KeyBuffer& keys, bool wait) {
   const std::size_t before = keys.size();
-  Ending([&] { inner().PollKeys(keys); });
+  Ending([&] { wait ? inner().WaitForKeys(keys) : inner().PollKeys(keys); });
   NoteHold();
   break_checks_ = 0;
   if (keys.size() == before) {

@@ -33,6 +33,8 @@ class RecordingHost : public ForwardingHost {
   void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  // A wait for keys is written down as the poll it ends in.
+  void WaitForKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
                            KeyBuffer& typed_ahead) override;
@@ -41,6 +43,7 @@ class RecordingHost : public ForwardingHost {
   void Write(const Event& event);
   void WriteLine(const std::string& line);
   void WritePendingPolls();
+  void TakeKeys(KeyBuffer& keys, bool wait);
   void NoteHold();
   // Calls the host, noting when it ends the program (a window closed, say).
   template <typename Call>

@@ -175,7 +175,9 @@ TEST(Recording, TheHostsHoldsAreNotedAndPlayedOver) {
   const std::string text = ReadAll(path);
   const std::size_t hold = text.find("\nh ");
   ASSERT_NE(hold, std::string::npos);
-  EXPECT_EQ(text.substr(hold + 1, text.find('\n', hold + 1) - hold - 1), "h 1000000 2000000");
+  // The menu waits for its key without a poll in between: the hold is noted when that wait
+  // ends, at the key of 3 s.
+  EXPECT_EQ(text.substr(hold + 1, text.find('\n', hold + 1) - hold - 1), "h 3000000 2000000");
   EXPECT_EQ(text.find("\nh ", hold + 1), std::string::npos) << "once";
   const Ending replayed = ReplayHeadless(path);
   EXPECT_EQ(replayed.result.end, PlaybackResult::End::kPlayedToItsEnd) << replayed.result.message;

@@ -41,6 +41,8 @@ class ReplayHost : public ForwardingHost {
   void SleepUntilKeyOrUs(std::int64_t) override { EndIfTheHostDid(); }
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  // The recording paces the game: a wait for keys is the next recorded poll.
+  void WaitForKeys(KeyBuffer& keys) override { PollKeys(keys); }
   bool TakeBreak() override;
   void QueueNote(const Note& note) override;
   CommandStatus RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
