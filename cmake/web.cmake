@@ -46,7 +46,7 @@ set(web_dir ${CMAKE_SOURCE_DIR}/src/host/web)
 add_executable(gormelax src/frontend/web_main.cpp)
 target_link_libraries(gormelax PRIVATE game host_web)
 set_target_properties(gormelax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} SUFFIX .js
-  LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page.js")
+  LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page_picture.js;${web_dir}/page.js")
 # Asyncify lets the console's blocking waits sleep in the browser's event loop: the page's wait
 # and the music's fetch are the calls that sleep; the stack saved meanwhile is the game's.
 target_link_options(gormelax PRIVATE
@@ -54,7 +54,8 @@ target_link_options(gormelax PRIVATE
   "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sTOTAL_STACK=1048576
   -sINCOMING_MODULE_JS_API=['print','printErr','onAbort']
-  --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js)
+  --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page_picture.js
+  --pre-js=${web_dir}/page.js)
 
 # The page carries the notices of what it is built from: the glyphs' font and libxmp.
 file(READ ${GORMELAX_LIBXMP_SOURCE}/docs/COPYING.LIB xmp_licence)

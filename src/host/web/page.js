@@ -1,14 +1,13 @@
 // The page around the game: the canvas and its scale, the keys typed on it, Web Audio, and
 // the note when the program has ended. The web host reaches these through web_library.js.
 (function () {
-  var kPictureWidth = 720;
-  var kPictureHeight = 400;
-  var kShownHeight = 540;  // 4:3, as a PC monitor showed 720 x 400
   var kSpeakerLatencyS = 0.03;
 
   var canvas = document.getElementById('screen');
-  var context = canvas.getContext('2d', {alpha: false});
-  var image = context.createImageData(kPictureWidth, kPictureHeight);
+  var settings = new URLSearchParams(location.search);
+  // ?whole: whole factors only; ?square: square pixels instead of a PC monitor's 4:3.
+  var picture = GormelaxPicture(canvas, {wholeFactors: settings.has('whole'),
+                                         squarePixels: settings.has('square')});
   var audio = null;
   var speakerOffsetS = null;  // audio time minus host time, fixed for a run of notes
   var speakerNodes = [];
@@ -26,23 +25,8 @@
   };
   Module.page = page;
 
-  // The largest whole scale of 720 x 540 in device pixels that fits; below 1, the fit.
-  function Fit() {
-    var ratio = window.devicePixelRatio || 1;
-    var room = canvas.parentElement.getBoundingClientRect();
-    var across = room.width * ratio / kPictureWidth;
-    var down = (window.innerHeight - room.top - 8) * ratio / kShownHeight;
-    var scale = Math.min(across, down);
-    if (scale >= 1) scale = Math.floor(scale);
-    canvas.style.width = (kPictureWidth * scale / ratio) + 'px';
-    canvas.style.height = (kShownHeight * scale / ratio) + 'px';
-  }
-  window.addEventListener('resize', Fit);
-  Fit();
-
   page.show = function (pixels, x, y, width, height) {
-    image.data.set(pixels);
-    context.putImageData(image, 0, 0, x, y, width, height);
+    picture.show(pixels, x, y, width, height);
     page.shownAtMs = performance.now();
   };
 
@@ -208,6 +192,16 @@
       var at = page.memory.cursor >> 2;
       return {row: HEAP32[at], column: HEAP32[at + 1], visible: HEAPU8[page.memory.cursor + 8] !== 0};
     },
+    // The picture as drawn, 720 x 400, and its place on the canvas in device pixels.
+    picture: function (x, y, width, height) {
+      var area = new Uint8Array(4 * width * height);
+      for (var row = 0; row < height; ++row) {
+        var from = 4 * ((y + row) * 720 + x);
+        area.set(picture.pixels.subarray(from, from + 4 * width), 4 * row * width);
+      }
+      return area;
+    },
+    placement: function () { return picture.placement(); },
     glyph: function (code) {
       return Array.from(HEAPU8.subarray(page.memory.glyphs + 16 * code,
                                         page.memory.glyphs + 16 * code + 16));

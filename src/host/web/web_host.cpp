@@ -30,6 +30,15 @@ WebHost::WebHost() {
   gormelax_publish(grid_.data(), &cursor_, glyph_rows.data());
 }
 
+// The picture left behind shows its blinking text and the cursor, as a terminal keeps them.
+WebHost::~WebHost() {
+  if (!presented_) return;
+  const pixels::Area changed = picture_.Draw(grid_, cursor_, pixels::BlinkPhase{});
+  if (!changed.empty()) {
+    gormelax_show_picture(picture_.pixels(), changed.x, changed.y, changed.width, changed.height);
+  }
+}
+
 std::int64_t WebHost::NowUs() {
   return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
 }

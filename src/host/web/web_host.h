@@ -20,6 +20,7 @@ class WebHost : public Host {
   static constexpr std::int64_t kStillWaitUs = 50000;
 
   WebHost();
+  ~WebHost() override;
 
   std::int64_t NowUs() override;
   void SleepUntilUs(std::int64_t deadline_us) override;
