@@ -22,6 +22,9 @@
     musicPieces: 0,
     endedWith: null,
     shownAtMs: null,
+    away: false,
+    awayMs: 0,  // how long the game has stood still, not counting the present stay away
+    awaySinceMs: 0,
   };
   Module.page = page;
 
@@ -41,6 +44,7 @@
   canvas.addEventListener('keydown', function (e) {
     if (!IsGameKey(e)) return;
     e.preventDefault();
+    page.resume();
     UnlockAudio();
     var character = [...e.key].length === 1 ? e.key.codePointAt(0) : 0;
     var modifiers = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
@@ -48,8 +52,42 @@
     page.keys.push({code: e.code, character: character, modifiers: modifiers});
     if (page.wake) page.wake();
   });
-  canvas.addEventListener('mousedown', function () { canvas.focus(); });
+  canvas.addEventListener('mousedown', function () {
+    canvas.focus();
+    page.resume();
+  });
   canvas.focus();
+
+  // Away from the player (the keys gone elsewhere, the tab hidden) the game stands still, as
+  // Ctrl+Z stops it in a terminal: its clock and the music stop, and a notice says how to go
+  // on. The key or click that brings the player back goes on from where it was.
+  var awayNote = document.getElementById('away');
+  page.suspend = function () {
+    if (page.away || page.endedWith !== null) return;
+    page.away = true;
+    page.awaySinceMs = performance.now();
+    if (audio) audio.suspend();
+    awayNote.hidden = false;
+  };
+  page.resume = function () {
+    if (!page.away) return;
+    page.away = false;
+    page.awayMs += performance.now() - page.awaySinceMs;
+    awayNote.hidden = true;
+    if (audio) {
+      audio.resume();
+      RestWhenSilent();
+    }
+    if (page.wake) page.wake();
+  };
+  // The game's clock: the page's, less the time away.
+  page.gameNowMs = function () {
+    return (page.away ? page.awaySinceMs : performance.now()) - page.awayMs;
+  };
+  canvas.addEventListener('blur', page.suspend);
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') page.suspend();
+  });
 
   // Browsers hold sound back until the player does something: the first key press.
   function UnlockAudio() {
@@ -210,6 +248,9 @@
     // Pieces of music queued so far, and how many are still to play or playing.
     music: function () { return {queued: page.musicPieces, playing: musicNodes.length}; },
     endedWith: function () { return page.endedWith; },
+    // The game's clock in ms, and whether it stands still with the player away.
+    gameNowMs: function () { return page.gameNowMs(); },
+    away: function () { return page.away; },
     // When the picture last changed, in ms since the page was asked for.
     shownAtMs: function () { return page.shownAtMs; },
   };

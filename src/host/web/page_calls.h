@@ -4,8 +4,12 @@
 #include <cstdint>
 
 extern "C" {
-// Sleeps up to ms, less when a key comes (Asyncify).
+// Sleeps up to ms (with no limit when negative), less when a key or the player's return
+// comes (Asyncify).
 void gormelax_wait(int ms);
+// The game's clock, which stands still while the player is away from the page.
+double gormelax_now_ms();
+int gormelax_away();
 int gormelax_take_key(char* code, int code_size, int* character, int* modifiers);
 // The 720 x 400 picture, of which the area given changed.
 void gormelax_show_picture(const void* pixels, int x, int y, int width, int height);

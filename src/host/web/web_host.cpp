@@ -1,6 +1,5 @@
 #include "host/web/web_host.h"
 
-#include <emscripten.h>
 #include <sys/time.h>
 
 #include <algorithm>
@@ -40,7 +39,7 @@ WebHost::~WebHost() {
 }
 
 std::int64_t WebHost::NowUs() {
-  return static_cast<std::int64_t>(emscripten_get_now() * 1000.0);
+  return static_cast<std::int64_t>(gormelax_now_ms() * 1000.0);
 }
 
 TimeOfDay WebHost::LocalTime() {
@@ -106,6 +105,12 @@ bool WebHost::TakeBreak() {
 }
 
 void WebHost::Pump(std::int64_t timeout_us) {
+  // Away from the player the game stands still, with no timer, until the player is back.
+  if (gormelax_away()) {
+    while (gormelax_away()) gormelax_wait(-1);
+    keys_.Take();
+    return;
+  }
   const std::int64_t now = NowUs();
   std::int64_t until = now + timeout_us;
   if (presented_) {

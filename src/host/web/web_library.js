@@ -1,7 +1,8 @@
 // What the web host asks of the browser: the page's keys, the canvas, Web Audio, the music
 // file. The page itself (page.js) keeps the state these share in Module.page.
 mergeInto(LibraryManager.library, {
-  // Sleeps until the time is up or a key comes, whichever is first. Called only by the host's
+  // Sleeps until the time is up (never, for a negative time) or a key or the player's return
+  // comes, whichever is first. Called only by the host's
   // waits; the game's code sleeps through it unchanged (Asyncify).
   gormelax_wait: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
@@ -14,10 +15,20 @@ mergeInto(LibraryManager.library, {
         page.wake = null;
         wakeUp();
       };
-      var timer = setTimeout(finish, ms);
+      var timer = ms >= 0 ? setTimeout(finish, ms) : null;
       if (page.keys.length > 0) finish();
       else page.wake = finish;
     });
+  },
+
+  // The game's clock, in ms: it stands still while the player is away from the page.
+  gormelax_now_ms: function () {
+    return Module.page.gameNowMs();
+  },
+
+  // 1 while the player is away (the canvas without the keys, the tab hidden).
+  gormelax_away: function () {
+    return Module.page.away ? 1 : 0;
   },
 
   // The oldest key event not yet taken: its DOM code, its character (0 for none) and its

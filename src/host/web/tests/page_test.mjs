@@ -641,3 +641,84 @@ describe('the last picture', () => {
     });
   }
 });
+
+describe('the page away from the player', () => {
+  // The grid as one string and the game's clock, together.
+  const Still = (page) => page.evaluate(() => ({grid: window.gormelax.grid().rows.join('\n'),
+                                                clockMs: window.gormelax.gameNowMs()}));
+
+  async function ToPlay(page) {
+    await RowHas(page, 6, 'Moniter Type: ');
+    await Press(page, 'c');
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+    await Press(page, 'x');
+    await RowHas(page, 9, '1)  Play Game');
+    await Press(page, '2');
+    await page.waitForFunction(() => window.gormelax.grid().rows[19].slice(2, 78).trim() !== '',
+                               null, kWait);
+  }
+
+  // Away for 2 s: nothing moves and the game's clock stands; then back as the row says.
+  async function StaysStill(page, name) {
+    await page.waitForFunction(() => window.gormelax.away(), null, kWait);
+    assert.ok(await page.locator('#away').isVisible(), `${name}: the notice shows`);
+    assert.equal(await page.locator('#away').textContent(), 'Click to go on');
+    await page.waitForTimeout(200);  // the beat under way when the player left
+    const before = await Still(page);
+    await page.waitForTimeout(2000);
+    const after = await Still(page);
+    assert.equal(after.grid, before.grid, `${name}: the grid moved while away`);
+    assert.equal(after.clockMs, before.clockMs, `${name}: the clock moved while away`);
+    return before;
+  }
+
+  const kWays = [
+    {name: 'the canvas loses the keys; a click goes on', leave: (page) => page.evaluate(
+        () => document.getElementById('screen').blur()),
+     back: (page) => page.locator('#screen').click()},
+    {name: 'the tab is hidden; a key goes on, and counts', leave: (page) => page.evaluate(() => {
+      Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+      document.dispatchEvent(new Event('visibilitychange'));
+    }), back: (page) => Press(page, '6'), key: true},
+  ];
+  for (const way of kWays) {
+    test(way.name, async () => {
+      const {page, errors} = await OpenPage();
+      await ToPlay(page);
+      const cannonAt = () => window.gormelax.grid().rows[19].slice(2, 78).search(/\S/);
+      const cannon = await page.evaluate(`(${cannonAt})()`);
+      await way.leave(page);
+      const before = await StaysStill(page, way.name);
+      await way.back(page);
+      assert.ok(!(await page.evaluate(() => window.gormelax.away())));
+      assert.ok(!(await page.locator('#away').isVisible()), 'the notice has gone');
+      // The game goes on from where it stood: its clock from the same reading.
+      const back = await page.evaluate(() => window.gormelax.gameNowMs());
+      assert.ok(back - before.clockMs < 1000, `the clock went on from ${before.clockMs}: ${back}`);
+      await page.waitForFunction((grid) => window.gormelax.grid().rows.join('\n') !== grid,
+                                 before.grid, kWait);
+      if (way.key) await page.waitForFunction(`(${cannonAt})() > ${cannon}`, null, kWait);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+
+  test('the title\'s music pauses while the player is away', async () => {
+    const {page} = await OpenPage();
+    await RowHas(page, 6, 'Moniter Type: ');
+    await Press(page, 'c');
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+    await page.evaluate(() => document.getElementById('screen').blur());
+    await page.waitForFunction(() => window.gormelax.away(), null, kWait);
+    const queued = (await page.evaluate(() => window.gormelax.music())).queued;
+    await page.waitForTimeout(2000);
+    assert.equal((await page.evaluate(() => window.gormelax.music())).queued, queued,
+                 'no music queued while away');
+    await page.locator('#screen').click();
+    await page.waitForFunction((n) => window.gormelax.music().queued > n, queued, kWait);
+    // The click was no key: the title still plays.
+    assert.ok((await page.evaluate(() => window.gormelax.grid().rows)).every(
+        (r) => !r.includes('1)  Play Game')));
+    await page.close();
+  });
+});
