@@ -48,12 +48,12 @@ target_link_libraries(gormelax PRIVATE game host_web)
 set_target_properties(gormelax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} SUFFIX .js
   LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page_picture.js;${web_dir}/page.js")
 # Asyncify lets the console's blocking waits sleep in the browser's event loop: the page's wait
-# and the music's fetch are the calls that sleep; the stack saved meanwhile is the game's.
+# is the call that sleeps; the stack saved meanwhile is the game's.
 target_link_options(gormelax PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
+  "-sASYNCIFY_IMPORTS=['gormelax_wait']"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sTOTAL_STACK=1048576
-  -sINCOMING_MODULE_JS_API=['print','printErr','onAbort']
+  -sINCOMING_MODULE_JS_API=['print','printErr','onAbort','instantiateWasm']
   --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page_picture.js
   --pre-js=${web_dir}/page.js)
 

@@ -22,6 +22,9 @@
     musicPieces: 0,
     endedWith: null,
     shownAtMs: null,
+    trace: null,  // for the tests: the waits, keys and pictures in order
+    gameKeys: [],
+    audioStates: [],
     away: false,
     awayMs: 0,  // how long the game has stood still, not counting the present stay away
     awaySinceMs: 0,
@@ -31,6 +34,7 @@
   page.show = function (pixels, x, y, width, height) {
     picture.show(pixels, x, y, width, height);
     page.shownAtMs = performance.now();
+    if (page.trace) page.trace.push({what: 'show'});
   };
 
   // While the canvas has the focus every key is the game's, as on a PC, so that arrows, SPACE,
@@ -50,6 +54,7 @@
     var modifiers = (e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
         (e.getModifierState('NumLock') ? 8 : 0);
     page.keys.push({code: e.code, character: character, modifiers: modifiers});
+    if (page.trace) page.trace.push({what: 'key'});
     if (page.wake) page.wake();
   });
   canvas.addEventListener('mousedown', function () {
@@ -93,7 +98,10 @@
   function UnlockAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
-    if (!audio) audio = new Context();
+    if (!audio) {
+      audio = new Context();
+      audio.addEventListener('statechange', function () { page.audioStates.push(audio.state); });
+    }
     if (audio.state === 'suspended') audio.resume();
     RestWhenSilent();
   }
@@ -146,7 +154,7 @@
       RestWhenSilent();
     };
     page.audioLog.push({type: oscillator.type, frequency: oscillator.frequency.value,
-                        start: from, stop: to});
+                        start: from, stop: to, scheduledAt: now});
   };
 
   page.silence = function () {
@@ -194,6 +202,7 @@
 
   // code is the program's exit status, or 'error' when a fault of its own stopped it.
   page.ended = function (code) {
+    if (window.gormelaxLoadFailed) return;  // that says more
     page.endedWith = code;
     document.getElementById('ended-note').textContent =
         code === 'error' ? 'The game has stopped with an error.' :
@@ -202,9 +211,40 @@
     document.getElementById('again').focus();
   };
   Module.onAbort = function () { page.ended('error'); };
-  document.getElementById('again').addEventListener('click', function () {
-    location.reload();
-  });
+
+  // gormelax.wasm is fetched and compiled here, so that a broken download can say what broke:
+  // the server's answer, a download cut short, or a file that is no WebAssembly.
+  Module.instantiateWasm = function (imports, receive) {
+    var file = 'gormelax.wasm';
+    var Failed = function (why, retry) {
+      var e = new Error(why);
+      e.retry = retry;
+      return e;
+    };
+    fetch(file, {credentials: 'same-origin'}).then(function (response) {
+      if (!response.ok) throw Failed(GormelaxHttpWhy(response), GormelaxRetryHelps(response));
+      // A download cut short may come whole next time.
+      return response.arrayBuffer().catch(function () { throw Failed('incomplete', true); });
+    }, function () {
+      throw Failed('could not be fetched', true);
+    }).then(function (bytes) {
+      var head = new Uint8Array(bytes, 0, Math.min(4, bytes.byteLength));
+      var magic = [0x00, 0x61, 0x73, 0x6D];  // "\0asm"
+      if (!head.every(function (b, i) { return b === magic[i]; })) {
+        throw Failed('not WebAssembly', false);
+      }
+      // Served cut short: asking again brings the same.
+      if (bytes.byteLength < 8) throw Failed('incomplete', false);
+      return WebAssembly.instantiate(bytes, imports).catch(function () {
+        throw Failed('incomplete', false);
+      });
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }, function (e) {
+      GormelaxLoadFailed(file, e.message, e.retry);
+    });
+    return {};
+  };
 
   // For the page's tests: the grid as text and attributes, the cursor, the glyphs.
   window.gormelax = {
@@ -245,6 +285,12 @@
                                         page.memory.glyphs + 16 * code + 16));
     },
     audioLog: function () { return page.audioLog; },
+    audioStates: function () { return page.audioStates; },
+    // From now on, the waits, keys and pictures in order, and the keys the console got.
+    trace: function () {
+      if (!page.trace) page.trace = [];
+      return {events: page.trace, gameKeys: page.gameKeys};
+    },
     // Pieces of music queued so far, and how many are still to play or playing.
     music: function () { return {queued: page.musicPieces, playing: musicNodes.length}; },
     endedWith: function () { return page.endedWith; },

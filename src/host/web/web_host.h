@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/host.h"
@@ -47,6 +48,8 @@ class WebHost : public Host {
   // Plays the module until a key comes; the key is the command's.
   void PlayModule(const std::string& file, bool quiet, Grid& grid, CursorState& cursor,
                   KeyBuffer& typed_ahead);
+  bool FetchUnlessKey(const std::string& file, const std::function<bool()>& key, std::string& why);
+  void EndTitle(KeyBuffer& typed_ahead);
 
   PageKeys keys_;
   pixels::ScreenPicture picture_;

@@ -4,7 +4,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync, statSync} from 'node:fs';
+import {createReadStream, existsSync, readFileSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -25,7 +25,10 @@ const kTypes = {
   '.mod': 'application/octet-stream',
 };
 
-function ServePage() {
+// The page's files; broken, for the rows that ask: a file's name to {status}, {body} (sent in
+// its place), {truncate} (the first part of it, as if that were all), {cut} (its full length
+// promised, part sent, the connection closed) or {hang} (never answered).
+function ServePage(broken = {}) {
   const server = createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     const file = path.join(pageDir, name === '/' ? 'index.html' : name);
@@ -34,10 +37,35 @@ function ServePage() {
       return;
     }
     const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
+    const wrong = broken[path.basename(file)];
+    if (wrong?.hang) return;
+    if (wrong?.status) {
+      response.writeHead(wrong.status).end();
+      return;
+    }
+    if (wrong) {
+      const whole = readFileSync(file);
+      const part = wrong.body ?? whole.subarray(0, Math.floor(whole.length * (wrong.truncate ??
+                                                                           wrong.cut)));
+      response.writeHead(200, {'Content-Type': type,
+                               'Content-Length': wrong.cut ? whole.length : part.length});
+      response.write(part, () => (wrong.cut ? response.destroy() : response.end()));
+      return;
+    }
     response.writeHead(200, {'Content-Type': type});
     createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// A server of its own for a test that breaks the page's files; closed with the test.
+async function ServeBroken(t, broken) {
+  const own = await ServePage(broken);
+  t.after(() => {
+    own.closeAllConnections?.();
+    own.close();
+  });
+  return `http://127.0.0.1:${own.address().port}/`;
 }
 
 function ChromiumOnPath() {
@@ -65,11 +93,11 @@ after(async () => {
   server?.close();
 });
 
-async function OpenPage(viewport = {width: 1280, height: 900}) {
+async function OpenPage(viewport = {width: 1280, height: 900}, address = url) {
   const page = await browser.newPage({viewport});
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(url);
+  await page.goto(address);
   return {page, errors};
 }
 
@@ -719,6 +747,216 @@ describe('the page away from the player', () => {
     // The click was no key: the title still plays.
     assert.ok((await page.evaluate(() => window.gormelax.grid().rows)).every(
         (r) => !r.includes('1)  Play Game')));
+    await page.close();
+  });
+});
+
+describe('a broken download', () => {
+  test('the title ends at the first key when its music never comes', async (t) => {
+    const address = await ServeBroken(t, {'METALSYN.MOD': {hang: true}});
+    const {page, errors} = await OpenPage(undefined, address);
+    await RowHas(page, 6, 'Moniter Type: ');
+    await Press(page, 'c');
+    await page.waitForFunction(`(${FindBlinkingCell})() !== null`, null, kWait);
+    await Press(page, 'x');
+    await RowHas(page, 9, '1)  Play Game');
+    await page.waitForTimeout(300);
+    // The key was the title's: the menu has not taken it as a wrong key.
+    assert.deepEqual(await page.evaluate(() => window.gormelax.audioLog()), []);
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  // What the page says, and whether it offers the reload, for each of its files broken.
+  const kBroken = [
+    {file: 'gormelax.js', how: {status: 404}, says: 'HTTP 404', retry: false},
+    {file: 'gormelax.js', how: {truncate: 0.5}, says: 'incomplete', retry: false},
+    {file: 'gormelax.js', how: {cut: 0.5}, says: 'incomplete', retry: true},
+    {file: 'gormelax.wasm', how: {status: 404}, says: 'HTTP 404', retry: false},
+    {file: 'gormelax.wasm', how: {status: 503}, says: 'HTTP 503', retry: true},
+    {file: 'gormelax.wasm', how: {truncate: 0.5}, says: 'incomplete', retry: false},
+    {file: 'gormelax.wasm', how: {cut: 0.5}, says: 'incomplete', retry: true},
+    {file: 'gormelax.wasm', how: {body: ''}, says: 'incomplete', retry: false},
+    {file: 'gormelax.wasm', how: {body: '<html>Not here</html>'}, says: 'not WebAssembly',
+     retry: false},
+  ];
+  for (const row of kBroken) {
+    test(`${row.file} ${JSON.stringify(row.how)}`, async (t) => {
+      const address = await ServeBroken(t, {[row.file]: row.how});
+      const page = await browser.newPage();
+      await page.goto(address);
+      await page.locator('#ended').waitFor({state: 'visible', ...kWait});
+      const note = await page.locator('#ended-note').textContent();
+      assert.ok(note.includes(`${row.file}: ${row.says}`), note);
+      assert.equal(await page.locator('#again').isVisible(), row.retry, note);
+      await page.close();
+    });
+  }
+
+  // The music is the title's: the page says which and why on the title, and the game goes on.
+  const kBrokenMusic = [
+    {how: {status: 404}, says: 'MP: cannot play METALSYN.MOD: HTTP 404'},
+    {how: {cut: 0.5}, says: 'MP: cannot play METALSYN.MOD: incomplete'},
+    {how: {truncate: 0.01}, says: 'MP: cannot play METALSYN.MOD: '},
+    {how: {body: 'Not a module'}, says: 'MP: cannot play METALSYN.MOD: '},
+  ];
+  for (const row of kBrokenMusic) {
+    test(`METALSYN.MOD ${JSON.stringify(row.how)}`, async (t) => {
+      const address = await ServeBroken(t, {'METALSYN.MOD': row.how});
+      const {page, errors} = await OpenPage(undefined, address);
+      await RowHas(page, 6, 'Moniter Type: ');
+      await Press(page, 'c');
+      await page.waitForFunction((text) => window.gormelax.grid().rows.some(
+          (r) => r.includes(text)), row.says, kWait);
+      await Press(page, 'x');
+      await RowHas(page, 9, '1)  Play Game');
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
+  }
+});
+
+describe('the page\'s keys and sound', () => {
+  async function ToMenu(page) {
+    await RowHas(page, 6, 'Moniter Type: ');
+    await Press(page, 'c');
+    await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+  }
+
+  test('the key that ends the title is the title\'s alone', async () => {
+    const {page} = await OpenPage();
+    await ToMenu(page);
+    // "2" at the menu would start a round.
+    await Press(page, '2');
+    await RowHas(page, 9, '1)  Play Game');
+    await Press(page, 'z');
+    // The menu's buzz for the "z", or the round the "2" would have started.
+    await page.waitForFunction(() => window.gormelax.audioLog().length > 0 ||
+                                     !window.gormelax.grid().rows[8].includes('1)  Play Game'),
+                               null, kWait);
+    assert.ok((await Row(page, 9)).includes('1)  Play Game'), 'still the menu');
+    assert.equal((await page.evaluate(() => window.gormelax.audioLog())).length, 1);
+    await page.close();
+  });
+
+  test('keys reach the console as the PC\'s', async () => {
+    const {page} = await OpenPage();
+    await RowHas(page, 6, 'Moniter Type: ');
+    await page.evaluate(() => window.gormelax.trace());
+    // At the prompt, which takes only C and M; Caps Lock's capitals come without Shift.
+    const kKeys = [
+      {press: 'Home', want: [0, 0x47]},
+      {press: 'End', want: [0, 0x4F]},
+      {press: 'F1', want: [0, 0x3B]},
+      {press: 'F12', want: [0, 0x86]},
+      {press: 'Shift+F1', want: [0, 0x54]},
+      {press: 'Control+F1', want: [0, 0x5E]},
+      {press: 'Alt+F1', want: [0, 0x68]},
+      {press: 'Shift+Tab', want: [0, 0x0F]},
+      {press: 'Tab', want: [0x09]},
+      {press: 'a', want: [0x61]},
+      {press: 'Shift+A', want: [0x41]},
+      {press: 'Shift+Digit1', want: [0x21]},
+      {press: 'Control+a', want: [0x01]},
+      {press: 'Alt+a', want: [0, 0x1E]},
+      {press: 'Numpad4', want: [0x34]},
+      {press: 'ArrowLeft', want: [0, 0x4B]},
+      {caps: 'Z', want: [0x5A]},
+      {caps: 'C', want: [0x43]},
+    ];
+    for (const key of kKeys) {
+      const before = (await page.evaluate(() => window.gormelax.trace().gameKeys)).length;
+      if (key.press) {
+        await Press(page, key.press);
+      } else {
+        await page.evaluate((c) => document.getElementById('screen').dispatchEvent(
+            new KeyboardEvent('keydown', {code: `Key${c}`, key: c, bubbles: true,
+                                          cancelable: true})), key.caps);
+      }
+      await page.waitForFunction((n) => window.gormelax.trace().gameKeys.length > n, before,
+                                 kWait);
+      const got = (await page.evaluate(() => window.gormelax.trace().gameKeys)).slice(before);
+      assert.deepEqual(got, [key.want], key.press ?? `Caps Lock ${key.caps}`);
+    }
+    // The Caps Lock "C" answered the prompt.
+    await page.waitForFunction(() => window.gormelax.music().queued > 0 ||
+                                     window.gormelax.grid().rows.some((r) => r.includes('MP')),
+                               null, kWait);
+    await page.close();
+  });
+
+  test('the browser keeps its own shortcuts and the modifiers alone', async () => {
+    const {page} = await OpenPage();
+    await RowHas(page, 6, 'Moniter Type: ');
+    await page.evaluate(() => {
+      window.gormelax.trace();
+      window.seen = [];
+      window.addEventListener('keydown', (e) => window.seen.push([e.key, e.defaultPrevented]));
+    });
+    for (const key of ['Meta+r', 'Meta+w', 'Shift', 'Control', 'x']) await Press(page, key);
+    await page.waitForFunction(() => window.gormelax.trace().gameKeys.length > 0, null, kWait);
+    const seen = await page.evaluate(() => window.seen.filter(([k]) => k !== 'Meta'));
+    assert.deepEqual(seen, [['r', false], ['w', false], ['Shift', false], ['Control', false],
+                            ['x', true]]);
+    assert.deepEqual(await page.evaluate(() => window.gormelax.trace().gameKeys), [[0x78]]);
+    await page.close();
+  });
+
+  test('a key wakes the game\'s wait at once', async () => {
+    const {page} = await OpenPage();
+    await ToMenu(page);
+    await Press(page, 'x');
+    await RowHas(page, 9, '1)  Play Game');
+    await Press(page, '2');
+    const cannonAt = () => window.gormelax.grid().rows[19].slice(2, 78).search(/\S/);
+    await page.waitForFunction(`(${cannonAt})() >= 0`, null, kWait);
+    await page.evaluate(() => window.gormelax.trace());
+    for (const key of ['6', '4', '6', '4']) {
+      const at = await page.evaluate(`(${cannonAt})()`);
+      await Press(page, key);
+      await page.waitForFunction(`(${cannonAt})() !== ${at}`, null, kWait);
+      await page.waitForTimeout(100);
+    }
+    // Each key ends the wait it comes in, and the game answers it, drawing the move, before
+    // it sleeps to a deadline again.
+    const events = (await page.evaluate(() => window.gormelax.trace().events));
+    const keys = events.flatMap((e, i) => (e.what === 'key' ? [i] : []));
+    assert.equal(keys.length, 4);
+    for (const k of keys) {
+      const woke = events.findIndex((e, i) => i > k && e.what === 'woke');
+      assert.equal(events[woke].by, 'key', `the wait after key ${k}`);
+      const slept = events.findIndex((e, i) => i > woke && e.what === 'woke' && e.by === 'timer');
+      const shown = events.findIndex((e, i) => i > woke && e.what === 'show');
+      assert.ok(shown >= 0 && (slept < 0 || shown < slept),
+                `key ${k}: ${JSON.stringify(events.slice(k, k + 8))}`);
+    }
+    await page.close();
+  });
+
+  test('a buzz after a rest sounds at once', async () => {
+    const {page} = await OpenPage();
+    await ToMenu(page);
+    await Press(page, 'x');
+    await RowHas(page, 9, '1)  Play Game');
+    for (let n = 1; n <= 2; ++n) {
+      await Press(page, 'z');
+      await page.waitForFunction((count) => window.gormelax.audioLog().length >= count, n, kWait);
+      // Long enough for the first to have ended and the speaker to rest.
+      if (n === 1) await page.waitForTimeout(3000);
+    }
+    for (const note of await page.evaluate(() => window.gormelax.audioLog())) {
+      assert.ok(note.start - note.scheduledAt < 0.5, JSON.stringify(note));
+    }
+    await page.close();
+  });
+
+  test('the title\'s music plays on without the audio resting', async () => {
+    const {page} = await OpenPage();
+    await ToMenu(page);
+    const from = (await page.evaluate(() => window.gormelax.audioStates())).length;
+    await page.waitForTimeout(3000);
+    const states = (await page.evaluate(() => window.gormelax.audioStates())).slice(from);
+    assert.ok(!states.includes('suspended'), JSON.stringify(states));
     await page.close();
   });
 });
