@@ -858,6 +858,8 @@ describe('the page\'s keys and sound', () => {
       {press: 'Shift+A', want: [0x41]},
       {press: 'Shift+Digit1', want: [0x21]},
       {press: 'Control+a', want: [0x01]},
+      {press: 'Control+Shift+A', want: [0x01]},
+      {press: 'Alt+Shift+A', want: [0, 0x1E]},
       {press: 'Alt+a', want: [0, 0x1E]},
       {press: 'Numpad4', want: [0x34]},
       {press: 'ArrowLeft', want: [0, 0x4B]},
