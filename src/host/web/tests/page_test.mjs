@@ -954,11 +954,20 @@ describe('the page\'s keys and sound', () => {
 
   test('the title\'s music plays on without the audio resting', async () => {
     const {page} = await OpenPage();
+    await page.evaluate(() => {
+      window.suspends = 0;
+      const Suspend = AudioContext.prototype.suspend;
+      AudioContext.prototype.suspend = function () {
+        window.suspends += 1;
+        return Suspend.call(this);
+      };
+    });
     await ToMenu(page);
     const from = (await page.evaluate(() => window.gormelax.audioStates())).length;
     await page.waitForTimeout(3000);
     const states = (await page.evaluate(() => window.gormelax.audioStates())).slice(from);
     assert.ok(!states.includes('suspended'), JSON.stringify(states));
+    assert.equal(await page.evaluate(() => window.suspends), 0, 'the audio was put to rest');
     await page.close();
   });
 });
