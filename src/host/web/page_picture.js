@@ -11,7 +11,10 @@ function GormelaxPicture(canvas, options) {
   var kShownHeight = options.squarePixels ? 400 : 540;
 
   var context = canvas.getContext('2d', {alpha: false});
+  var kCellHeight = 16;
   var picture = new Uint8Array(kWidth * kHeight * 4);
+  var picture32 = new Uint32Array(picture.buffer);
+  for (var i = 3; i < picture.length; i += 4) picture[i] = 255;  // black, opaque
   // The shown picture's rectangle in the canvas's device pixels, its pixels, and which
   // picture pixels each of its columns and rows covers.
   var place = {x: 0, y: 0, width: 0, height: 0};
@@ -71,21 +74,28 @@ function GormelaxPicture(canvas, options) {
     return [low, high];
   }
 
-  // Redraws the shown pixels that the picture's area reaches.
+  // Redraws the shown pixels that the picture's area reaches. Most shown pixels of an
+  // enlargement lie inside one picture pixel: those are copied.
   function Redraw(x, y, width, height) {
     if (!shown) return;
     var columns = Reach(across, x, x + width);
     var rows = Reach(down, y, y + height);
     var out = shown.data;
+    var out32 = new Uint32Array(out.buffer);
     var whole = across.whole * down.whole;
     var half = whole / 2;
     for (var row = rows[0]; row < rows[1]; ++row) {
       var firstRow = down.first[row];
       var rowCount = down.count[row];
       var rowShares = row * down.most;
-      for (var column = columns[0]; column < columns[1]; ++column) {
+      var to = row * place.width + columns[0];
+      for (var column = columns[0]; column < columns[1]; ++column, ++to) {
         var firstColumn = across.first[column];
         var columnCount = across.count[column];
+        if (rowCount === 1 && columnCount === 1) {
+          out32[to] = picture32[firstRow * kWidth + firstColumn];
+          continue;
+        }
         var columnShares = column * across.most;
         var red = 0, green = 0, blue = 0;
         for (var a = 0; a < rowCount; ++a) {
@@ -98,14 +108,35 @@ function GormelaxPicture(canvas, options) {
             blue += part * picture[at + 2];
           }
         }
-        var to = 4 * (row * place.width + column);
-        out[to] = Math.floor((red + half) / whole);
-        out[to + 1] = Math.floor((green + half) / whole);
-        out[to + 2] = Math.floor((blue + half) / whole);
+        out[4 * to] = Math.floor((red + half) / whole);
+        out[4 * to + 1] = Math.floor((green + half) / whole);
+        out[4 * to + 2] = Math.floor((blue + half) / whole);
       }
     }
     context.putImageData(shown, place.x, place.y, columns[0], rows[0], columns[1] - columns[0],
                          rows[1] - rows[0]);
+  }
+
+  // Takes the area of a new picture, and redraws only the pixels that changed in it, a row of
+  // cells at a time: the area the game reports is all its changes together.
+  function Take(pixels, x, y, width, height) {
+    var from32 = new Uint32Array(pixels.buffer, pixels.byteOffset, kWidth * kHeight);
+    for (var top = y; top < y + height; top = (Math.floor(top / kCellHeight) + 1) * kCellHeight) {
+      var bottom = Math.min(y + height, (Math.floor(top / kCellHeight) + 1) * kCellHeight);
+      var left = x + width;
+      var right = x;
+      for (var row = top; row < bottom; ++row) {
+        var at = row * kWidth;
+        for (var column = x; column < x + width; ++column) {
+          if (from32[at + column] !== picture32[at + column]) {
+            picture32[at + column] = from32[at + column];
+            if (column < left) left = column;
+            if (column >= right) right = column + 1;
+          }
+        }
+      }
+      if (left < right) Redraw(left, top, right - left, bottom - top);
+    }
   }
 
   function Layout(width, height) {
@@ -150,13 +181,7 @@ function GormelaxPicture(canvas, options) {
   return {
     // pixels: the whole picture, 4 bytes a pixel (red, green, blue, opaque); the area given
     // changed.
-    show: function (pixels, x, y, width, height) {
-      for (var row = y; row < y + height; ++row) {
-        var from = 4 * (row * kWidth + x);
-        picture.set(pixels.subarray(from, from + 4 * width), from);
-      }
-      Redraw(x, y, width, height);
-    },
+    show: Take,
     placement: function () { return place; },
     // The picture's pixels, 720 x 400, as last shown.
     pixels: picture,
