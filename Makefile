@@ -86,9 +86,10 @@ web-test: web
 	  echo "page tests skipped: playwright-core is not installed (npm ci failed; see the bootstrap)"; \
 	fi
 
-# The page's time to its prompt and its CPU at the idle menu, beside an empty page's.
+# The page's time to its prompt and its CPU at the idle menu, beside an empty page's; its CPU
+# per present in play (GORMELAX_BASELINE_PAGE_DIR=<another build's page> to compare).
 web-bench: web
-	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs
+	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs && node present_cpu_bench.mjs
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-package build-web
