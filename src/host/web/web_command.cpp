@@ -24,6 +24,7 @@ constexpr int kFetched = 1;
 
 CommandStatus WebHost::RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
                                   KeyBuffer& typed_ahead) {
+  game_busy_ = true;
   const PageCommand what = ReadPageCommand(command);
   switch (what.kind) {
     case PageCommand::kNothing:

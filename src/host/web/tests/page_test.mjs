@@ -504,7 +504,8 @@ describe('the picture at every size', () => {
           const even = list.slice(2, list.length - 2);
           const spread = Math.max(...even) / Math.min(...even) - 1;
           assert.ok(spread < 0.05, `${size.name}: the ${axis}' weights differ by ` +
-                    `${(100 * spread).toFixed(1)} %: ${even.map((w) => w.toFixed(2)).slice(0, 30)}`);
+                    `${(100 * spread).toFixed(1)} %: ` +
+                    `${even.map((w) => w.toFixed(2)).slice(0, 30)}`);
         }
       }
       if (size.screenshot) {
@@ -597,7 +598,8 @@ describe('the picture read back', () => {
     assert.ok(place.width < 720, `reduced: ${JSON.stringify(place)}`);
     const read = await page.evaluate(ReadMenuLetters, [kPcRgb, 5, 15]);
     assert.deepEqual(read.misread, []);
-    assert.ok(read.worst < 4, `a letter is off its reference by ${read.worst.toFixed(1)} a channel`);
+    assert.ok(read.worst < 4,
+              `a letter is off its reference by ${read.worst.toFixed(1)} a channel`);
     console.log(`# the menu's letters at ${place.width} x ${place.height}: worst error ` +
                 `${read.worst.toFixed(2)} of 255`);
     await page.close();
@@ -970,4 +972,44 @@ describe('the page\'s keys and sound', () => {
     assert.equal(await page.evaluate(() => window.suspends), 0, 'the audio was put to rest');
     await page.close();
   });
+});
+
+describe('the page at rest', () => {
+  // While the game only waits for a key, the page sets no timer; where something blinks, it
+  // wakes only as the blink changes (a half period of 457 ms: at most 5 changes in 2 s).
+  const kScreens = [
+    {name: 'the prompt', keys: [], most: 0},
+    {name: 'the game menu', keys: ['c', 'x'], menu: true, most: 0},
+    {name: 'the quit box, SHIELD OFF blinking', keys: ['c', 'x', '2', 'q'], quitBox: true,
+     most: 5},
+  ];
+  for (const screen of kScreens) {
+    test(screen.name, async () => {
+      const {page} = await OpenPage();
+      await RowHas(page, 6, 'Moniter Type: ');
+      for (const key of screen.keys) {
+        await Press(page, key);
+        if (key === 'c') {
+          await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+        }
+        if (key === 'x') await RowHas(page, 9, '1)  Play Game');
+        if (key === '2') {
+          await page.waitForFunction(`(${FindBlinkingCell})() !== null`, null, kWait);
+        }
+      }
+      if (screen.quitBox) {
+        await page.waitForFunction(() => window.gormelax.grid().rows.some(
+            (r) => r.includes('You have decided to admit')), null, kWait);
+      }
+      await page.evaluate(() => window.gormelax.trace());
+      await page.waitForTimeout(500);  // what the last key set going
+      const from = (await page.evaluate(() => window.gormelax.trace().events)).length;
+      await page.waitForTimeout(2000);
+      const events = (await page.evaluate(() => window.gormelax.trace().events)).slice(from);
+      const timers = events.filter((e) => e.what === 'woke' && e.by === 'timer').length;
+      assert.ok(timers <= screen.most,
+                `${timers} timers in 2 s: ${JSON.stringify(events.slice(0, 12))}`);
+      await page.close();
+    });
+  }
 });

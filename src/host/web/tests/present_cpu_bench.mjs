@@ -46,7 +46,8 @@ function Serve(dir) {
     const name = new URL(request.url, 'http://x').pathname;
     const file = path.join(dir, name === '/' ? 'index.html' : name);
     if (!file.startsWith(dir) || !existsSync(file)) return response.writeHead(404).end();
-    response.writeHead(200, {'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream'});
+    const type = kTypes[path.extname(file)] ?? 'application/octet-stream';
+    response.writeHead(200, {'Content-Type': type});
     createReadStream(file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
