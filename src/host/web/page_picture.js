@@ -10,7 +10,9 @@ function GormelaxPicture(canvas, options) {
   var kHeight = 400;
   var kShownHeight = options.squarePixels ? 400 : 540;
 
-  var context = canvas.getContext('2d', {alpha: false});
+  // Drawn straight to the screen's buffer where the browser can: the canvas is as large as
+  // the room, and copying all of it for a changed cell cost more than drawing the cell.
+  var context = canvas.getContext('2d', {alpha: false, desynchronized: true});
   var kCellHeight = 16;
   var picture = new Uint8Array(kWidth * kHeight * 4);
   var picture32 = new Uint32Array(picture.buffer);
