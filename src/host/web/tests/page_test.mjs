@@ -672,6 +672,13 @@ describe('the last picture', () => {
   }
 });
 
+// In the page: the game has come to its wait for the player's return (tracing).
+function ParkedAway() {
+  const events = window.gormelax.trace().events;
+  return window.gormelax.away() && events.length > 0 &&
+         events[events.length - 1].what === 'wait' && events[events.length - 1].ms < 0;
+}
+
 describe('the page away from the player', () => {
   // The grid as one string and the game's clock, together.
   const Still = (page) => page.evaluate(() => ({grid: window.gormelax.grid().rows.join('\n'),
@@ -693,7 +700,7 @@ describe('the page away from the player', () => {
     await page.waitForFunction(() => window.gormelax.away(), null, kWait);
     assert.ok(await page.locator('#away').isVisible(), `${name}: the notice shows`);
     assert.equal(await page.locator('#away').textContent(), 'Click to go on');
-    await page.waitForTimeout(200);  // the beat under way when the player left
+    await page.waitForFunction(ParkedAway, null, kWait);
     const before = await Still(page);
     await page.waitForTimeout(2000);
     const after = await Still(page);
@@ -717,14 +724,19 @@ describe('the page away from the player', () => {
       await ToPlay(page);
       const cannonAt = () => window.gormelax.grid().rows[19].slice(2, 78).search(/\S/);
       const cannon = await page.evaluate(`(${cannonAt})()`);
+      const Clocks = () => page.evaluate(() => ({page: performance.now(),
+                                                 game: window.gormelax.gameNowMs()}));
+      const left = await Clocks();
+      await page.evaluate(() => window.gormelax.trace());
       await way.leave(page);
       const before = await StaysStill(page, way.name);
       await way.back(page);
       assert.ok(!(await page.evaluate(() => window.gormelax.away())));
       assert.ok(!(await page.locator('#away').isVisible()), 'the notice has gone');
-      // The game goes on from where it stood: its clock from the same reading.
-      const back = await page.evaluate(() => window.gormelax.gameNowMs());
-      assert.ok(back - before.clockMs < 1000, `the clock went on from ${before.clockMs}: ${back}`);
+      // The game goes on from where it stood: its clock lost the time away, 2 s and more.
+      const back = await Clocks();
+      assert.ok(back.game - left.game <= back.page - left.page - 2000,
+                `${JSON.stringify(left)} to ${JSON.stringify(back)}`);
       await page.waitForFunction((grid) => window.gormelax.grid().rows.join('\n') !== grid,
                                  before.grid, kWait);
       if (way.key) await page.waitForFunction(`(${cannonAt})() > ${cannon}`, null, kWait);
@@ -738,8 +750,9 @@ describe('the page away from the player', () => {
     await RowHas(page, 6, 'Moniter Type: ');
     await Press(page, 'c');
     await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
+    await page.evaluate(() => window.gormelax.trace());
     await page.evaluate(() => document.getElementById('screen').blur());
-    await page.waitForFunction(() => window.gormelax.away(), null, kWait);
+    await page.waitForFunction(ParkedAway, null, kWait);
     const queued = (await page.evaluate(() => window.gormelax.music())).queued;
     await page.waitForTimeout(2000);
     assert.equal((await page.evaluate(() => window.gormelax.music())).queued, queued,
@@ -978,7 +991,7 @@ describe('the page at rest', () => {
   // While the game only waits for a key, the page sets no timer; where something blinks, it
   // wakes only as the blink changes (a half period of 457 ms: at most 5 changes in 2 s).
   const kScreens = [
-    {name: 'the prompt', keys: [], most: 0},
+    {name: 'the prompt, after a key it does not take', keys: ['z'], most: 0},
     {name: 'the game menu', keys: ['c', 'x'], menu: true, most: 0},
     {name: 'the quit box, SHIELD OFF blinking', keys: ['c', 'x', '2', 'q'], quitBox: true,
      most: 5},
@@ -987,7 +1000,9 @@ describe('the page at rest', () => {
     test(screen.name, async () => {
       const {page} = await OpenPage();
       await RowHas(page, 6, 'Moniter Type: ');
-      for (const key of screen.keys) {
+      for (const [n, key] of screen.keys.entries()) {
+        // From the last key on: how the game came to rest.
+        if (n === screen.keys.length - 1) await page.evaluate(() => window.gormelax.trace());
         await Press(page, key);
         if (key === 'c') {
           await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
@@ -1001,8 +1016,12 @@ describe('the page at rest', () => {
         await page.waitForFunction(() => window.gormelax.grid().rows.some(
             (r) => r.includes('You have decided to admit')), null, kWait);
       }
-      await page.evaluate(() => window.gormelax.trace());
-      await page.waitForTimeout(500);  // what the last key set going
+      // Settled: waiting for a key, or for the blink.
+      await page.waitForFunction(() => {
+        const events = window.gormelax.trace().events;
+        const last = events[events.length - 1];
+        return last?.what === 'wait' && (last.ms < 0 || last.ms > 100);
+      }, null, kWait);
       const from = (await page.evaluate(() => window.gormelax.trace().events)).length;
       await page.waitForTimeout(2000);
       const events = (await page.evaluate(() => window.gormelax.trace().events)).slice(from);
