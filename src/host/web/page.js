@@ -1,5 +1,6 @@
-// The page around the game: the canvas and its scale, the keys typed on it, Web Audio, and
-// the note when the program has ended. The web host reaches these through web_library.js.
+// The page around the game: the canvas (drawn by page_picture.js), the keys typed on it, the
+// game stood still while the player is away, Web Audio, and the note when the program has
+// ended or could not be loaded. The web host reaches these through web_library.js.
 (function () {
   var kSpeakerLatencyS = 0.03;
 
