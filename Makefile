@@ -102,9 +102,10 @@ web-test: web
 phone-screenshot: web
 	@node $(WEB_PAGE_TESTS)/phone_screenshot.mjs docs/phone-play.png
 
-# The page's time to its prompt and its CPU at the idle menu, beside an empty page's.
+# The page's time to its prompt and its CPU at the idle menu, beside an empty page's; its CPU
+# per present in play (GORMELAX_BASELINE_PAGE_DIR=<another build's page> to compare).
 web-bench: web
-	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs
+	@cd $(WEB_PAGE_TESTS) && node idle_cpu_bench.mjs && node present_cpu_bench.mjs
 
 clean:
 	rm -rf build build-test build-bench build-fuzz build-package build-web

@@ -52,15 +52,16 @@ set(web_dir ${CMAKE_SOURCE_DIR}/src/host/web)
 add_executable(gormelax src/frontend/web_main.cpp)
 target_link_libraries(gormelax PRIVATE game host_web host_recording)
 set_target_properties(gormelax PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_dir} SUFFIX .js
-  LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page.js;${web_dir}/recording_library.js;${web_dir}/recording_page.js")
+  LINK_DEPENDS "${web_dir}/web_library.js;${web_dir}/page_picture.js;${web_dir}/page.js;${web_dir}/recording_library.js;${web_dir}/recording_page.js")
 # Asyncify lets the console's blocking waits sleep in the browser's event loop: the page's wait
-# and the music's fetch are the calls that sleep; the stack saved meanwhile is the game's.
+# is the call that sleeps; the stack saved meanwhile is the game's.
 target_link_options(gormelax PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  "-sASYNCIFY_IMPORTS=['gormelax_wait','gormelax_fetch_music']"
+  "-sASYNCIFY_IMPORTS=['gormelax_wait']"
   -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web -sTOTAL_STACK=1048576
-  -sINCOMING_MODULE_JS_API=['print','printErr','onAbort']
-  --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page.js
+  -sINCOMING_MODULE_JS_API=['print','printErr','onAbort','instantiateWasm']
+  --js-library=${web_dir}/web_library.js --pre-js=${web_dir}/page_picture.js
+  --pre-js=${web_dir}/page.js
   --js-library=${web_dir}/recording_library.js --pre-js=${web_dir}/recording_page.js)
 
 # The page carries the notices of what it is built from: the glyphs' font and libxmp.

@@ -57,6 +57,17 @@ TEST(PageCommand, MissingProgramsLineLandsAsTheShellsDoes) {
   EXPECT_EQ(cursor.column, 1);
 }
 
+TEST(PageCommand, ALineOnTheRowAboveTheLastScrollsNothing) {
+  Grid grid{};
+  grid[0][0] = {'T', 0x1E};
+  CursorState cursor{24, 1, false};
+  WriteCommandLine("MP: cannot play METALSYN.MOD", grid, cursor);
+  EXPECT_EQ(TextAt(grid, 24, 1, 28), "MP: cannot play METALSYN.MOD");
+  EXPECT_EQ(TextAt(grid, 1, 1, 1), "T") << "nothing scrolled";
+  EXPECT_EQ(cursor.row, 25);
+  EXPECT_EQ(cursor.column, 1);
+}
+
 TEST(PageCommand, LinesWrapAtTheEdgeAndScrollBelowTheLastRow) {
   Grid grid{};
   grid[0][0] = {'T', 0x1E};

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "host/pixels/pc_keyboard.h"
-#include "host/web/page_calls.h"
 
 namespace gormelax {
 namespace {
@@ -87,16 +86,6 @@ void PageKeys::Handle(const PageKeyEvent& e) {
       if (e.character == 0) return;
       if (auto key = pixels::KeyOfText(e.character)) keys_.push_back(std::move(*key));
       return;
-  }
-}
-
-void PageKeys::Take() {
-  char code[64];
-  int character = 0;
-  int modifiers = 0;
-  while (gormelax_take_key(code, sizeof code, &character, &modifiers)) {
-    Handle({code, static_cast<char32_t>(character), (modifiers & 1) != 0, (modifiers & 2) != 0,
-            (modifiers & 4) != 0, (modifiers & 8) != 0});
   }
 }
 

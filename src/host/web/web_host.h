@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/host.h"
@@ -14,12 +15,11 @@ namespace gormelax {
 
 class WebHost : public Host {
  public:
-  // Once the picture has also stood still for this many idle polls, the game is only
-  // waiting for a key, and a poll waits longer; a key still wakes it at once.
-  static constexpr int kStillPollsBeforeLongWait = 25;
-  static constexpr std::int64_t kStillWaitUs = 50000;
+  // A Pump's timeout that waits for a key (or what blinks) with no limit.
+  static constexpr std::int64_t kUntilKey = -1;
 
   WebHost();
+  ~WebHost() override;
 
   std::int64_t NowUs() override;
   void SleepUntilUs(std::int64_t deadline_us) override;
@@ -43,9 +43,13 @@ class WebHost : public Host {
   // Cut short by a break that comes during the sleep and, when asked, by any key.
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void Draw();
+  // The clock, read by the host itself.
+  std::int64_t Now() const;
   // Plays the module until a key comes; the key is the command's.
   void PlayModule(const std::string& file, bool quiet, Grid& grid, CursorState& cursor,
                   KeyBuffer& typed_ahead);
+  bool FetchUnlessKey(const std::string& file, const std::function<bool()>& key, std::string& why);
+  void EndTitle(KeyBuffer& typed_ahead);
 
   PageKeys keys_;
   pixels::ScreenPicture picture_;
@@ -53,8 +57,10 @@ class WebHost : public Host {
   CursorState cursor_{};
   bool presented_ = false;
   int idle_polls_ = 0;
-  int still_polls_ = 0;
-  bool drew_since_poll_ = false;
+  // Polls in a row between which the game did nothing but poll; set by every host call that
+  // shows it doing something else (the clock, a note, a sleep, a change on the screen).
+  int quiet_polls_ = 0;
+  bool game_busy_ = true;
 };
 
 }  // namespace gormelax

@@ -1,23 +1,36 @@
 // What the web host asks of the browser: the page's keys, the canvas, Web Audio, the music
 // file. The page itself (page.js) keeps the state these share in Module.page.
 mergeInto(LibraryManager.library, {
-  // Sleeps until the time is up or a key comes, whichever is first. Called only by the host's
+  // Sleeps until the time is up (never, for a negative time) or a key or the player's return
+  // comes, whichever is first. Called only by the host's
   // waits; the game's code sleeps through it unchanged (Asyncify).
   gormelax_wait: function (ms) {
     Asyncify.handleSleep(function (wakeUp) {
       var page = Module.page;
       var done = false;
-      var finish = function () {
+      var finish = function (by) {
         if (done) return;
         done = true;
         clearTimeout(timer);
         page.wake = null;
+        if (page.trace) page.trace.push({what: 'woke', by: by});
         wakeUp();
       };
-      var timer = setTimeout(finish, ms);
-      if (page.keys.length > 0) finish();
-      else page.wake = finish;
+      if (page.trace) page.trace.push({what: 'wait', ms: ms});
+      var timer = ms >= 0 ? setTimeout(function () { finish('timer'); }, ms) : null;
+      if (page.keys.length > 0) finish('key');
+      else page.wake = function () { finish('key'); };
     });
+  },
+
+  // The game's clock, in ms: it stands still while the player is away from the page.
+  gormelax_now_ms: function () {
+    return Module.page.gameNowMs();
+  },
+
+  // 1 while the player is away (the canvas without the keys, the tab hidden).
+  gormelax_away: function () {
+    return Module.page.away ? 1 : 0;
   },
 
   // The oldest key event not yet taken: its DOM code, its character (0 for none) and its
@@ -72,22 +85,53 @@ mergeInto(LibraryManager.library, {
     Module.page.stopMusic();
   },
 
-  // Fetches a file served beside the page into the file system; 1 when it came, else 0.
-  gormelax_fetch_music__deps: ['$FS'],
-  gormelax_fetch_music: function (name) {
+  // Starts fetching a file served beside the page into the file system; the page's wait
+  // wakes when it is done. Only one at a time.
+  gormelax_fetch_start__deps: ['$FS'],
+  gormelax_fetch_start: function (name) {
+    var page = Module.page;
     var file = UTF8ToString(name);
-    return Asyncify.handleSleep(function (wakeUp) {
-      fetch(file).then(function (response) {
-        if (!response.ok) throw new Error(response.status);
-        return response.arrayBuffer();
-      }).then(function (bytes) {
+    var controller = typeof AbortController === 'function' ? new AbortController() : null;
+    var fetching = {state: 0, why: '', controller: controller};
+    page.fetching = fetching;
+    var done = function (state, why) {
+      if (fetching.state !== 0) return;  // abandoned
+      fetching.state = state;
+      fetching.why = why;
+      if (why) err('gormelax: ' + file + ': ' + why);
+      if (page.wake) page.wake();
+    };
+    fetch(file, controller ? {signal: controller.signal} : {}).then(function (response) {
+      if (!response.ok) {
+        done(2, 'HTTP ' + response.status + (response.statusText ? ' ' + response.statusText : ''));
+        return;
+      }
+      return response.arrayBuffer().then(function (bytes) {
+        if (fetching.state !== 0) return;
         FS.writeFile(file, new Uint8Array(bytes));
-        wakeUp(1);
-      }).catch(function (e) {
-        err('gormelax: ' + file + ': ' + e);
-        wakeUp(0);
-      });
-    });
+        done(1, '');
+      }, function () { done(2, 'incomplete'); });
+    }, function () { done(2, 'could not be fetched'); });
+  },
+
+  // 0 while the file comes, 1 once it has, 2 when it failed (why it did in the buffer).
+  gormelax_fetch_state: function (why, why_size) {
+    var fetching = Module.page.fetching;
+    if (fetching.state === 2) stringToUTF8(fetching.why, why, why_size);
+    return fetching.state;
+  },
+
+  gormelax_fetch_abandon: function () {
+    var fetching = Module.page.fetching;
+    if (fetching.state !== 0) return;
+    fetching.state = 3;
+    if (fetching.controller) fetching.controller.abort();
+  },
+
+  // A key as the console has it, for the page's tests.
+  gormelax_key_seen: function (key, length) {
+    var page = Module.page;
+    if (page.trace) page.gameKeys.push(Array.from(HEAPU8.subarray(key, key + length)));
   },
 
   gormelax_program_ended: function (code) {
