@@ -271,15 +271,20 @@ describe('the page on a phone', () => {
     const {context, page, cdp} = await OpenPhone(kSideways);
     const fingers = new Fingers(cdp);
     await ScreenHas(page, 'Moniter Type: ');
-    const withKeypad = await page.locator('#screen').boundingBox();
     assert.ok(await page.locator('#keypad .key[data-key="right"]').isVisible());
     // "x" leaves the prompt as it is.
     await page.keyboard.press('x');
     await page.waitForFunction(() => !GormelaxKeypad.shown(), null, kWait);
     assert.ok(!(await page.locator('#keypad .key[data-key="right"]').isVisible()));
-    // The picture takes the room the keypad gave up.
-    const alone = await page.locator('#screen').boundingBox();
-    assert.ok(alone.height >= withKeypad.height, JSON.stringify([withKeypad, alone]));
+    // The picture takes the room the keypad gave up: the largest 4:3 the page now leaves it.
+    const fit = await page.waitForFunction(() => {
+      const place = window.gormelax.placement(), canvas = document.getElementById('screen');
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      const fills = place.width >= canvas.width - 1 || place.height >= canvas.height - 1;
+      const alone = Math.abs(canvas.width - stage.width * devicePixelRatio) <= 1;
+      return fills && alone && {place, width: canvas.width, height: canvas.height};
+    }, null, kWait);
+    assert.ok(await fit.jsonValue());
     await page.keyboard.press('c');
     await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
     await TapPicture(page, fingers);
