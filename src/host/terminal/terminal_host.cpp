@@ -362,7 +362,7 @@ CommandStatus TerminalHost::RunCommand(const std::string& command, Grid& grid, C
       typed_ahead.Push(std::move(decoder_.keys().front()));
     }
   };
-  io.take_keys = [this, &typed_ahead, to_buffer](bool input_readable, bool woken) {
+  io.take_keys = [this, to_buffer](bool input_readable, bool woken) {
     CommandIo::Taken taken;
     to_buffer();
     try {

@@ -44,6 +44,8 @@ TEST_F(SdlKeysTest, PushedKeysReachTheConsoleAsItsKeys) {
       {"keypad 6, Num Lock off", SDL_SCANCODE_KP_6, SDLK_KP_6, KMOD_NONE, nullptr, {"6"}},
       {"keypad 8, Num Lock on", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "8", {"8"}},
       {"keypad 8, Num Lock off", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, nullptr, {"8"}},
+      {"keypad 9, Num Lock off", SDL_SCANCODE_KP_9, SDLK_KP_9, KMOD_NONE, nullptr, {"9"}},
+      {"keypad point, Num Lock on", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, ".", {"."}},
       {"keypad point, Num Lock off",
        SDL_SCANCODE_KP_PERIOD,
        SDLK_KP_PERIOD,
