@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,7 +194,7 @@ void WindowHost::Present(const Grid& grid, const CursorState& cursor) {
 
 // Scales the cells that changed into the frame and shows what changed.
 void WindowHost::Draw() {
-  phase_ = pixels::BlinkPhaseAt(ClockUs());
+  phase_ = pixels::BlinkPhaseAt(std::max(ClockUs(), phase_at_us_));
   const pixels::Area area = picture_.Draw(grid_, cursor_, phase_);
   if (!area.empty()) drew_since_poll_ = true;
   const bool redrawn = needs_layout_ && Layout();
@@ -301,25 +302,42 @@ WindowHost::Shot WindowHost::ReadBack() {
   return shot;
 }
 
-// Waits up to timeout_us for an event, and no longer than the picture's next blink; then
-// handles every event there is.
+// Waits up to timeout_us (negative: with no timeout) for an event, and no longer than the
+// picture's next blink; then handles every event there is.
 void WindowHost::Pump(std::int64_t timeout_us) {
   ++waits_.pumps;
   if (options_.virtual_time) timeout_us = 0;
   const std::int64_t now = ClockUs();
-  std::int64_t wait_us = timeout_us;
+  constexpr std::int64_t kNever = INT64_MAX;
+  std::int64_t wait_us = timeout_us < 0 ? kNever : timeout_us;
+  std::optional<std::int64_t> change;
   if (presented_) {
-    if (const auto next = picture_.NextChangeUs(now)) wait_us = std::min(wait_us, *next - now);
+    const std::int64_t shown = std::max(now, phase_at_us_);
+    change = picture_.NextChangeUs(shown);
+    if (change) wait_us = std::min(wait_us, *change - now);
   }
   // A silent speaker lets go of the sound card on time, so no audio thread runs at a menu.
   if (const auto close = speaker_.idle_close_at_us()) {
     wait_us = std::min(wait_us, *close - Speaker::NowUs());
   }
   SDL_Event event;
-  const int wait_ms = wait_us > 0 ? static_cast<int>((wait_us + 999) / 1000) : 0;
-  if (wait_ms > 0) {
-    waits_ = {waits_.pumps, waits_.count + 1, wait_ms, std::max(waits_.longest_ms, wait_ms)};
-    if (sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  const std::int64_t longest_us = std::int64_t{INT32_MAX} * 1000 - 999;
+  const int wait_ms =
+      wait_us > 0 ? static_cast<int>((std::min(wait_us, longest_us) + 999) / 1000) : 0;
+  if (wait_us == kNever) {
+    ++waits_.endless;
+    if (sdl_->WaitEventTimeout(&event, -1) == 1) Handle(event);
+  } else if (wait_ms > 0) {
+    ++waits_.count;
+    waits_.last_ms = wait_ms;
+    waits_.longest_ms = std::max(waits_.longest_ms, wait_ms);
+    if (sdl_->WaitEventTimeout(&event, wait_ms) == 1) {
+      Handle(event);
+    } else if (change && wait_us == *change - now) {
+      // SDL counts whole milliseconds and may end the wait a little before the blink's
+      // change; it is shown all the same, not waited for again.
+      phase_at_us_ = *change;
+    }
   }
   while (sdl_->PollEvent(&event) == 1) Handle(event);
   speaker_.CloseIfIdle(Speaker::NowUs());
@@ -393,6 +411,23 @@ void WindowHost::PollKeys(KeyBuffer& keys) {
   if (keys_.empty() && !break_pending_) {
     ++idle_polls_;
     return;
+  }
+  idle_polls_ = 0;
+  still_polls_ = 0;
+  Deliver(keys);
+}
+
+// The game only waits for a key: sleep on the window's events with no timeout but the
+// picture's own (the blink, the cursor, letting go of the sound card).
+void WindowHost::WaitForKeys(KeyBuffer& keys) {
+  if (options_.virtual_time) {
+    PollVirtual(keys);
+    return;
+  }
+  drew_since_poll_ = false;
+  while (keys_.empty() && !break_pending_) {
+    Pump(-1);
+    CheckClosed();
   }
   idle_polls_ = 0;
   still_polls_ = 0;

@@ -64,6 +64,7 @@ class WindowHost : public Host {
   void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  void WaitForKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   void Present(const Grid& grid, const CursorState& cursor) override;
   void QueueNote(const Note& note) override;
@@ -84,8 +85,9 @@ class WindowHost : public Host {
   bool fullscreen() const { return fullscreen_; }
   // For tests: the waits for an event asked of SDL so far, and whether the sound card is held.
   struct Waits {
-    int pumps = 0;  // looks at the events, waiting or not
-    int count = 0;
+    int pumps = 0;    // looks at the events, waiting or not
+    int count = 0;    // waits with a timeout
+    int endless = 0;  // waits with none, until an event
     int last_ms = 0;
     int longest_ms = 0;
   };
@@ -151,6 +153,7 @@ class WindowHost : public Host {
   int still_polls_ = 0;
   std::int64_t virtual_now_us_ = 0;
   pixels::BlinkPhase phase_;
+  std::int64_t phase_at_us_ = 0;  // the picture shows the blink as at this time, or later
   Grid grid_{};
   CursorState cursor_{};
 };
