@@ -105,7 +105,6 @@ class WindowHost : public Host {
   void CloseWindow();
   void PollVirtual(KeyBuffer& keys);
   void Deliver(KeyBuffer& keys);
-  void ToCommand(const std::string& bytes);
   void Pump(std::int64_t timeout_us);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void Handle(const SDL_Event& event);
@@ -130,8 +129,9 @@ class WindowHost : public Host {
   pixels::ScreenPicture picture_{pixels::PixelOrder::kBgra};
   SdlKeys key_reader_;
   KeyBuffer keys_;
-  // Set while a command runs: where its keys go.
-  int command_input_fd_ = -1;
+  // While a command runs the break is its Ctrl+C, not the game's.
+  bool running_command_ = false;
+  bool command_break_ = false;
   static constexpr std::int64_t kEndRequestEveryUs = 100000;
   std::int64_t next_end_request_us_ = 0;
   bool presented_ = false;
