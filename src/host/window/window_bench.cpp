@@ -250,6 +250,15 @@ class WindowedGame {
   bool ok() const { return !window_.empty(); }
   void Key(const std::string& key) { Xdotool("key --window " + window_ + " " + key); }
   std::int64_t CpuNs() const { return ProcessCpuNs(pid_); }
+  // How often the game's main thread has gone to sleep and been woken so far.
+  long Wakeups() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+  }
   long PeakResidentKib() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -295,10 +304,15 @@ void TheProgram(const testing::XvfbServer& x) {
   game.Key("space");
   std::this_thread::sleep_for(2s);
   std::int64_t before = game.CpuNs();
+  const long wakeups_before = game.Wakeups();
   auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(5s);
-  std::printf("  waiting at the game menu for 5 s: %.3f %% of one core (goal below 1 %%)\n",
-              Percent(game.CpuNs() - before, std::chrono::steady_clock::now() - start));
+  const auto menu_wall = std::chrono::steady_clock::now() - start;
+  std::printf(
+      "  waiting at the game menu for 5 s: %.3f %% of one core (goal below 1 %%), the game's "
+      "thread woken %.1f times a second\n",
+      Percent(game.CpuNs() - before, menu_wall),
+      (game.Wakeups() - wakeups_before) / std::chrono::duration<double>(menu_wall).count());
   game.Key("1");
   std::this_thread::sleep_for(500ms);
   const char* keys[] = {"KP_6", "KP_6", "KP_6", "space", "KP_4", "KP_4", "space", "KP_8", "KP_8"};
