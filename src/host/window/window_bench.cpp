@@ -22,6 +22,7 @@
 #include "host/terminal/renderer.h"
 #include "host/window/picture_placement.h"
 #include "host/window/window_host.h"
+#include "host/window/window_test_support.h"
 #include "host/window/xvfb_server.h"
 
 namespace gormelax {
@@ -146,6 +147,56 @@ void FrameCosts(const std::string& display) {
   }
 }
 
+double Percent(std::int64_t cpu_ns, std::chrono::nanoseconds wall) {
+  return 100.0 * static_cast<double>(cpu_ns) / static_cast<double>(wall.count());
+}
+
+// Wake-ups a second, and CPU, of a window whose game only waits for a key: polled as the
+// console did before it told the host so, beside waiting for keys as it does now; a still
+// menu and one with SHIELD OFF blinking.
+void IdleWakeUps(const std::string& display) {
+  if (display.empty()) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  } else {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
+  constexpr auto kStretch = 2s;
+  for (const bool blinking : {false, true}) {
+    WindowHost host(WindowHost::Options{.mute = true, .log_stderr = false});
+    Grid grid{};
+    grid[0][0] = {'M', 0x1F};
+    if (blinking) grid[12][30] = {'S', 0x8C};
+    host.Present(grid, {});
+    const auto wakes = [&] { return host.waits().count + host.waits().endless; };
+    KeyBuffer keys;
+    int before = wakes();
+    std::int64_t cpu = CpuNs();
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < kStretch) host.PollKeys(keys);
+    auto wall = std::chrono::steady_clock::now() - start;
+    const double polled = (wakes() - before) / std::chrono::duration<double>(wall).count();
+    const double polled_cpu = Percent(CpuNs() - cpu, wall);
+    before = wakes();
+    cpu = CpuNs();
+    start = std::chrono::steady_clock::now();
+    std::thread key([&] {
+      std::this_thread::sleep_for(kStretch);
+      testing::Press(SDL_SCANCODE_2, SDLK_2, KMOD_NONE, "2");
+    });
+    while (keys.empty()) host.WaitForKeys(keys);
+    key.join();
+    wall = std::chrono::steady_clock::now() - start;
+    const double waited = (wakes() - before) / std::chrono::duration<double>(wall).count();
+    const double waited_cpu = Percent(CpuNs() - cpu, wall);
+    std::printf(
+        "  idle menu%s (%s video): %.1f wake-ups a second polled, %.1f waiting for keys; CPU "
+        "%.3f %% polled, %.3f %% waiting (%.2fx)\n",
+        blinking ? " with SHIELD OFF blinking" : "", display.empty() ? "dummy" : "Xvfb", polled,
+        waited, polled_cpu, waited_cpu, polled_cpu > 0 ? waited_cpu / polled_cpu : 0.0);
+  }
+}
+
 // The terminal host's renderer for the same changes, the bytes thrown away.
 void TerminalCosts() {
   TerminalTraits traits;
@@ -199,6 +250,15 @@ class WindowedGame {
   bool ok() const { return !window_.empty(); }
   void Key(const std::string& key) { Xdotool("key --window " + window_ + " " + key); }
   std::int64_t CpuNs() const { return ProcessCpuNs(pid_); }
+  // How often the game's main thread has gone to sleep and been woken so far.
+  long Wakeups() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                         "/status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+    }
+    return -1;
+  }
   long PeakResidentKib() const {
     std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
     for (std::string line; std::getline(status, line);) {
@@ -231,10 +291,6 @@ class WindowedGame {
   std::string window_;
 };
 
-double Percent(std::int64_t cpu_ns, std::chrono::nanoseconds wall) {
-  return 100.0 * static_cast<double>(cpu_ns) / static_cast<double>(wall.count());
-}
-
 void TheProgram(const testing::XvfbServer& x) {
   const std::string& display = x.display();
   WindowedGame game(display);
@@ -248,10 +304,15 @@ void TheProgram(const testing::XvfbServer& x) {
   game.Key("space");
   std::this_thread::sleep_for(2s);
   std::int64_t before = game.CpuNs();
+  const long wakeups_before = game.Wakeups();
   auto start = std::chrono::steady_clock::now();
   std::this_thread::sleep_for(5s);
-  std::printf("  waiting at the game menu for 5 s: %.3f %% of one core (goal below 1 %%)\n",
-              Percent(game.CpuNs() - before, std::chrono::steady_clock::now() - start));
+  const auto menu_wall = std::chrono::steady_clock::now() - start;
+  std::printf(
+      "  waiting at the game menu for 5 s: %.3f %% of one core (goal below 1 %%), the game's "
+      "thread woken %.1f times a second\n",
+      Percent(game.CpuNs() - before, menu_wall),
+      (game.Wakeups() - wakeups_before) / std::chrono::duration<double>(menu_wall).count());
   game.Key("1");
   std::this_thread::sleep_for(500ms);
   const char* keys[] = {"KP_6", "KP_6", "KP_6", "space", "KP_4", "KP_4", "space", "KP_8", "KP_8"};
@@ -286,6 +347,7 @@ int main() {
   gormelax::TerminalCosts();
   gormelax::FrameCosts("");
   if (x.ok()) gormelax::FrameCosts(x.display());
+  gormelax::IdleWakeUps(x.ok() ? x.display() : "");
   if (x.ok() && gormelax::testing::HaveXdotool()) {
     gormelax::TheProgram(x);
   }

@@ -1,17 +1,15 @@
 #include "host/window/window_host.h"
 
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "console/errors.h"
-#include "host/command/command_keys.h"
 #include "host/command/pseudo_terminal_command.h"
 #include "host/pixels/icon_picture.h"
 #include "host/window/sdl_video.h"
@@ -36,27 +34,6 @@ bool DisplayNamed() {
   }
   return false;
 }
-
-// The pipe a running command reads the window's keys from.
-class KeyPipe {
- public:
-  KeyPipe() {
-    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) fds_[0] = fds_[1] = -1;
-  }
-  ~KeyPipe() {
-    for (int fd : fds_) {
-      if (fd >= 0) close(fd);
-    }
-  }
-  KeyPipe(const KeyPipe&) = delete;
-  KeyPipe& operator=(const KeyPipe&) = delete;
-  bool ok() const { return fds_[0] >= 0; }
-  int read_fd() const { return fds_[0]; }
-  int write_fd() const { return fds_[1]; }
-
- private:
-  int fds_[2];
-};
 
 }  // namespace
 
@@ -193,7 +170,7 @@ void WindowHost::Present(const Grid& grid, const CursorState& cursor) {
 
 // Scales the cells that changed into the frame and shows what changed.
 void WindowHost::Draw() {
-  phase_ = pixels::BlinkPhaseAt(ClockUs());
+  phase_ = pixels::BlinkPhaseAt(std::max(ClockUs(), phase_at_us_));
   const pixels::Area area = picture_.Draw(grid_, cursor_, phase_);
   if (!area.empty()) drew_since_poll_ = true;
   const bool redrawn = needs_layout_ && Layout();
@@ -301,25 +278,42 @@ WindowHost::Shot WindowHost::ReadBack() {
   return shot;
 }
 
-// Waits up to timeout_us for an event, and no longer than the picture's next blink; then
-// handles every event there is.
+// Waits up to timeout_us (negative: with no timeout) for an event, and no longer than the
+// picture's next blink; then handles every event there is.
 void WindowHost::Pump(std::int64_t timeout_us) {
   ++waits_.pumps;
   if (options_.virtual_time) timeout_us = 0;
   const std::int64_t now = ClockUs();
-  std::int64_t wait_us = timeout_us;
+  constexpr std::int64_t kNever = INT64_MAX;
+  std::int64_t wait_us = timeout_us < 0 ? kNever : timeout_us;
+  std::optional<std::int64_t> change;
   if (presented_) {
-    if (const auto next = picture_.NextChangeUs(now)) wait_us = std::min(wait_us, *next - now);
+    const std::int64_t shown = std::max(now, phase_at_us_);
+    change = picture_.NextChangeUs(shown);
+    if (change) wait_us = std::min(wait_us, *change - now);
   }
   // A silent speaker lets go of the sound card on time, so no audio thread runs at a menu.
   if (const auto close = speaker_.idle_close_at_us()) {
     wait_us = std::min(wait_us, *close - Speaker::NowUs());
   }
   SDL_Event event;
-  const int wait_ms = wait_us > 0 ? static_cast<int>((wait_us + 999) / 1000) : 0;
-  if (wait_ms > 0) {
-    waits_ = {waits_.pumps, waits_.count + 1, wait_ms, std::max(waits_.longest_ms, wait_ms)};
-    if (sdl_->WaitEventTimeout(&event, wait_ms) == 1) Handle(event);
+  const std::int64_t longest_us = std::int64_t{INT32_MAX} * 1000 - 999;
+  const int wait_ms =
+      wait_us > 0 ? static_cast<int>((std::min(wait_us, longest_us) + 999) / 1000) : 0;
+  if (wait_us == kNever) {
+    ++waits_.endless;
+    if (sdl_->WaitEventTimeout(&event, -1) == 1) Handle(event);
+  } else if (wait_ms > 0) {
+    ++waits_.count;
+    waits_.last_ms = wait_ms;
+    waits_.longest_ms = std::max(waits_.longest_ms, wait_ms);
+    if (sdl_->WaitEventTimeout(&event, wait_ms) == 1) {
+      Handle(event);
+    } else if (change && wait_us == *change - now) {
+      // SDL counts whole milliseconds and may end the wait a little before the blink's
+      // change; it is shown all the same, not waited for again.
+      phase_at_us_ = *change;
+    }
   }
   while (sdl_->PollEvent(&event) == 1) Handle(event);
   speaker_.CloseIfIdle(Speaker::NowUs());
@@ -348,23 +342,14 @@ void WindowHost::Handle(const SDL_Event& event) {
         sdl_->SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         needs_show_ = true;
       }
-      if (taken.break_key && command_input_fd_ >= 0) {
-        ToCommand("\x03");
+      if (taken.break_key && running_command_) {
+        command_break_ = true;
       } else if (taken.break_key) {
         break_pending_ = true;
         ++breaks_;
       }
     }
   }
-  if (command_input_fd_ >= 0) {
-    for (const std::string& key : keys_) ToCommand(KeyBytesForCommand(key));
-    keys_.clear();
-  }
-}
-
-void WindowHost::ToCommand(const std::string& bytes) {
-  // A full pipe loses the key, as a full keyboard buffer would.
-  if (write(command_input_fd_, bytes.data(), bytes.size()) < 0) return;
 }
 
 // Closing the window ends the program as the game's own end does.
@@ -393,6 +378,23 @@ void WindowHost::PollKeys(KeyBuffer& keys) {
   if (keys_.empty() && !break_pending_) {
     ++idle_polls_;
     return;
+  }
+  idle_polls_ = 0;
+  still_polls_ = 0;
+  Deliver(keys);
+}
+
+// The game only waits for a key: sleep on the window's events with no timeout but the
+// picture's own (the blink, the cursor, letting go of the sound card).
+void WindowHost::WaitForKeys(KeyBuffer& keys) {
+  if (options_.virtual_time) {
+    PollVirtual(keys);
+    return;
+  }
+  drew_since_poll_ = false;
+  while (keys_.empty() && !break_pending_) {
+    Pump(-1);
+    CheckClosed();
   }
   idle_polls_ = 0;
   still_polls_ = 0;
@@ -457,35 +459,48 @@ void WindowHost::QueueNote(const Note& note) {
 }
 
 // The command runs in a terminal of its own whose output lands in the grid, as in the
-// terminal host; the keys typed in the window meanwhile go to it.
+// terminal host. It takes its keys from the game's buffer one at a time, as the window's
+// events bring them there; what it leaves is the game's.
 CommandStatus WindowHost::RunCommand(const std::string& command, Grid& grid, CursorState& cursor,
                                      KeyBuffer& typed_ahead) {
-  KeyPipe pipe;
-  if (!pipe.ok()) return CommandStatus::kOutOfMemory;
   CommandIo io;
-  io.input_fd = pipe.read_fd();
-  io.present = [this](const Grid& g, const CursorState& c) {
-    Present(g, c);
+  io.present = [this](const Grid& g, const CursorState& c) { Present(g, c); };
+  io.helpers = directories_.helpers;
+  io.data = directories_.data;
+  // Keys not yet in the buffer join it first, so its bound holds for both.
+  const auto to_buffer = [this, &typed_ahead] {
+    for (; !keys_.empty() && !typed_ahead.full(); keys_.pop_front()) {
+      typed_ahead.Push(std::move(keys_.front()));
+    }
+  };
+  to_buffer();
+  io.keys = &typed_ahead;
+  io.take_keys = [this, to_buffer](bool, bool) {
+    CommandIo::Taken taken;
+    to_buffer();
     Pump(0);
+    to_buffer();
+    taken.break_key = command_break_;
+    command_break_ = false;
     // Closing the window ends the command as a Ctrl+C would, and the program after it. Said
     // again until it ends: a command only just starting may not be there to hear it.
     if (closed_ && MonotonicUs() >= next_end_request_us_) {
-      ToCommand("\x03");
+      taken.break_key = true;
       next_end_request_us_ = MonotonicUs() + kEndRequestEveryUs;
     }
+    return taken;
   };
-  io.helpers = directories_.helpers;
-  io.data = directories_.data;
-  for (const std::string& key : typed_ahead) io.typed_ahead += KeyBytesForCommand(key);
-  typed_ahead.clear();
-  for (const std::string& key : keys_) io.typed_ahead += KeyBytesForCommand(key);
-  keys_.clear();
+  // SDL's events come by no descriptor the runner could wait on: it looks for them as often
+  // as it shows a command's output.
+  io.wait_us = [] { return std::int64_t{kPresentEveryMs} * 1000; };
   // A sound card without a mixer serves one program at a time.
   speaker_.Close();
-  command_input_fd_ = pipe.write_fd();
+  running_command_ = true;
+  command_break_ = false;
   next_end_request_us_ = 0;
   const CommandStatus status = RunInPseudoTerminal(command, grid, cursor, io);
-  command_input_fd_ = -1;
+  running_command_ = false;
+  to_buffer();
   idle_polls_ = 0;
   return status;
 }

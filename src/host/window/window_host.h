@@ -64,6 +64,7 @@ class WindowHost : public Host {
   void SleepUntilKeyOrUs(std::int64_t deadline_us) override;
   TimeOfDay LocalTime() override;
   void PollKeys(KeyBuffer& keys) override;
+  void WaitForKeys(KeyBuffer& keys) override;
   bool TakeBreak() override;
   void Present(const Grid& grid, const CursorState& cursor) override;
   void QueueNote(const Note& note) override;
@@ -84,8 +85,9 @@ class WindowHost : public Host {
   bool fullscreen() const { return fullscreen_; }
   // For tests: the waits for an event asked of SDL so far, and whether the sound card is held.
   struct Waits {
-    int pumps = 0;  // looks at the events, waiting or not
-    int count = 0;
+    int pumps = 0;    // looks at the events, waiting or not
+    int count = 0;    // waits with a timeout
+    int endless = 0;  // waits with none, until an event
     int last_ms = 0;
     int longest_ms = 0;
   };
@@ -103,7 +105,6 @@ class WindowHost : public Host {
   void CloseWindow();
   void PollVirtual(KeyBuffer& keys);
   void Deliver(KeyBuffer& keys);
-  void ToCommand(const std::string& bytes);
   void Pump(std::int64_t timeout_us);
   void Sleep(std::int64_t deadline_us, bool wake_on_key);
   void Handle(const SDL_Event& event);
@@ -128,8 +129,9 @@ class WindowHost : public Host {
   pixels::ScreenPicture picture_{pixels::PixelOrder::kBgra};
   SdlKeys key_reader_;
   KeyBuffer keys_;
-  // Set while a command runs: where its keys go.
-  int command_input_fd_ = -1;
+  // While a command runs the break is its Ctrl+C, not the game's.
+  bool running_command_ = false;
+  bool command_break_ = false;
   static constexpr std::int64_t kEndRequestEveryUs = 100000;
   std::int64_t next_end_request_us_ = 0;
   bool presented_ = false;
@@ -151,6 +153,7 @@ class WindowHost : public Host {
   int still_polls_ = 0;
   std::int64_t virtual_now_us_ = 0;
   pixels::BlinkPhase phase_;
+  std::int64_t phase_at_us_ = 0;  // the picture shows the blink as at this time, or later
   Grid grid_{};
   CursorState cursor_{};
 };

@@ -4,7 +4,9 @@
 // on deadlines with seconds to spare, never on how fast the machine is.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "console/errors.h"
 #include "host/window/window_host.h"
@@ -86,6 +88,73 @@ TEST_F(WindowRealTime, TheSoundCardIsLetGoOnceTheBeepsAreOver) {
   ASSERT_TRUE(host.holds_sound_card()) << "no sound card to test with";
   host.SleepUntilUs(start + Speaker::kIdleCloseUs + 600000);
   EXPECT_FALSE(host.holds_sound_card());
+}
+
+// Presses a key from another thread once the given time has passed, as a player would while
+// the game waits; joined at the end of the test.
+class LaterKey {
+ public:
+  explicit LaterKey(std::chrono::milliseconds after)
+      : thread_([after] {
+          std::this_thread::sleep_for(after);
+          Press(SDL_SCANCODE_2, SDLK_2, KMOD_NONE, "2");
+        }) {}
+  ~LaterKey() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// While the game only waits for a key the window sleeps on its events: with no timeout at
+// all where nothing blinks, and to the blink's phase changes where something does. The key
+// ends the wait either way.
+TEST_F(WindowRealTime, WaitingForAKeyWakesOnlyForTheKeyAndTheBlinksPhaseChanges) {
+  Grid still{};
+  still[0][0] = {'M', 0x1F};
+  Grid blinking = still;
+  blinking[12][30] = {'S', 0x8C};  // SHIELD OFF's way
+  const struct {
+    const char* name;
+    Grid grid;
+    bool blinks;
+  } rows[] = {{"nothing blinks", still, false}, {"a cell blinks", blinking, true}};
+  for (const auto& row : rows) {
+    WindowHost host(RealClock());
+    host.Present(row.grid, {});
+    const WindowHost::Waits before = host.waits();
+    const std::int64_t start = host.NowUs();
+    KeyBuffer keys;
+    {
+      const LaterKey key(std::chrono::milliseconds(1500));
+      while (keys.empty()) host.WaitForKeys(keys);
+    }
+    const std::int64_t waited_us = host.NowUs() - start;
+    const std::int64_t changes = host.NowUs() / kBlinkHalfPeriodUs - start / kBlinkHalfPeriodUs;
+    EXPECT_EQ(keys, KeyBuffer{"2"}) << row.name;
+    EXPECT_GE(waited_us, 1500000) << row.name << ": it returned before the key";
+    const int timed = host.waits().count - before.count;
+    if (!row.blinks) {
+      EXPECT_EQ(timed, 0) << row.name << ": woke on a timer";
+      EXPECT_GE(host.waits().endless - before.endless, 1) << row.name;
+    } else {
+      // One wake-up a phase change, and besides only the one the key cuts short and one for
+      // the window's first events.
+      EXPECT_GE(timed, 1) << row.name;
+      EXPECT_LE(timed, changes + 2) << row.name;
+      EXPECT_LE(host.waits().longest_ms, kBlinkHalfPeriodUs / 1000 + 1) << row.name;
+      EXPECT_EQ(host.waits().endless - before.endless, 0) << row.name;
+    }
+  }
+}
+
+TEST_F(WindowRealTime, AKeyAlreadyTypedEndsTheWaitForKeysAtOnce) {
+  WindowHost host(RealClock());
+  host.Present(Grid{}, {});
+  Press(SDL_SCANCODE_X, SDLK_x, KMOD_NONE, "x");
+  KeyBuffer keys;
+  host.WaitForKeys(keys);
+  EXPECT_EQ(keys, KeyBuffer{"x"});
+  EXPECT_EQ(host.waits().count, 0);
 }
 
 // The title's music plays in a command; closing the window ends it as Ctrl+C would, and then

@@ -104,6 +104,43 @@ TEST(WindowRun, AGameInTheWindowEndsOnThePictureTheHeadlessHostGives) {
   EXPECT_EQ(window.NowUs(), headless.NowUs());
 }
 
+// As from a PC's keyboard buffer, the title's music player takes its one key and the next
+// is the menu's: x and 2 typed in one go while the music plays start a round.
+TEST(WindowRun, TheKeyAfterTheOneThatEndsTheTitleIsTheMenus) {
+  WindowHost window(testing::TestWindow());
+  enum { kMonitor, kTitle, kMenu, kRound, kAdmit, kDone } at = kMonitor;
+  int title_presents = 0, menu_presents = 0;
+  bool round = false;
+  window.on_present = [&](const Grid& grid, const CursorState&) {
+    if (at == kMonitor && Shows(grid, "Moniter Type:")) {
+      at = kTitle;
+      Press(SDL_SCANCODE_C, SDLK_c, KMOD_NONE, "c");
+    } else if (at == kTitle && Shows(grid, "Press Any Key To Begin") && ++title_presents > 25) {
+      // Both before the window looks at its events again, while the player waits for its key.
+      at = kMenu;
+      Press(SDL_SCANCODE_X, SDLK_x, KMOD_NONE, "x");
+      Press(SDL_SCANCODE_2, SDLK_2, KMOD_NONE, "2");
+    } else if (at == kMenu && Shows(grid, "Lives:")) {
+      round = true;
+      at = kRound;
+      Press(SDL_SCANCODE_Q, SDLK_q, KMOD_NONE, "q");
+    } else if (at == kMenu && Shows(grid, "GAME MENU") && ++menu_presents > 200) {
+      // The 2 was lost: the menu waits for a key still; leave by its last line.
+      at = kDone;
+      Press(SDL_SCANCODE_4, SDLK_4, KMOD_NONE, "4");
+    } else if (at == kRound && Shows(grid, "You have decided to admit")) {
+      at = kAdmit;
+      Press(SDL_SCANCODE_1, SDLK_1, KMOD_NONE, "1");
+    }
+  };
+  Console console(window);
+  Game game(console);
+  EXPECT_EQ(RunProgram(game), 0);
+  ::unsetenv("SDL_AUDIODRIVER");
+  EXPECT_TRUE(round) << "the 2 did not start a round:\n" << Picture(console.grid());
+  EXPECT_EQ(at, kAdmit);
+}
+
 // After a break the status is 1 however the program ends, the window closed included.
 TEST(WindowRun, ClosingTheWindowDuringTheBreakReportStillEndsWithStatus1) {
   WindowHost window(testing::TestWindow());
