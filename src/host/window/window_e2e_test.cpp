@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,9 +26,18 @@ namespace {
 using namespace std::chrono_literals;
 
 // gormelax with the arguments given, its terminal a pseudo-terminal, its stderr a pipe.
+// The game's log of this copy of the tests alone: another copy may run beside it.
+std::string StateHome() {
+  const std::string dir =
+      ::testing::TempDir() + "gormelax-window-e2e-" + std::to_string(::getpid());
+  ::mkdir(dir.c_str(), 0700);
+  return dir;
+}
+
 class Program {
  public:
   Program(std::vector<std::string> args, const std::string& display) {
+    const std::string state = StateHome();
     int err[2];
     if (pipe(err) != 0) return;
     winsize size{25, 80, 0, 0};
@@ -37,7 +47,7 @@ class Program {
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("SDL_VIDEODRIVER");
       ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-      ::setenv("XDG_STATE_HOME", ::testing::TempDir().c_str(), 1);
+      ::setenv("XDG_STATE_HOME", state.c_str(), 1);
       // The GL driver a renderer loads keeps caches to the end; the game's own leaks are the
       // in-process tests' to find.
       ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
@@ -216,7 +226,7 @@ TEST(WindowEndToEnd, TheWindowDrawsWithoutOpenGlAndOnA30BitDisplayWithWhatWorks)
         EXPECT_EQ(maps.find(gl), std::string::npos) << c.name << ": " << gl << " is loaded";
       }
     }
-    const std::string log = Read(::testing::TempDir() + "/gormelax/stderr.log");
+    const std::string log = Read(StateHome() + "/gormelax/stderr.log");
     EXPECT_NE(log.find(c.log), std::string::npos) << c.name << ": " << log;
     Xdotool(x.display(), "key --window " + id + " ctrl+c");
     int status = -1;

@@ -141,7 +141,9 @@ TEST_F(WindowRealTime, WaitingForAKeyWakesOnlyForTheKeyAndTheBlinksPhaseChanges)
       // the window's first events.
       EXPECT_GE(timed, 1) << row.name;
       EXPECT_LE(timed, changes + 2) << row.name;
-      EXPECT_LE(host.waits().longest_ms, kBlinkHalfPeriodUs / 1000 + 1) << row.name;
+      // A half period, rounded up to SDL's whole milliseconds, and the millisecond SDL may
+      // have woken early before the change before.
+      EXPECT_LE(host.waits().longest_ms, kBlinkHalfPeriodUs / 1000 + 2) << row.name;
       EXPECT_EQ(host.waits().endless - before.endless, 0) << row.name;
     }
   }
