@@ -6,8 +6,8 @@ import {execFileSync} from 'node:child_process';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
-import {sourceDir, pageDir, kWait, kSideways, UsePhones, ServePage, OpenPhone, Fingers, TapKeys,
-        TapPicture, ScreenHas, CannonAt, Until} from './phone_fixture.mjs';
+import {sourceDir, pageDir, kSideways, UsePhones, ServePage, OpenPhone, Fingers, ScreenHas, Until,
+        StartRound} from './phone_fixture.mjs';
 
 UsePhones();
 
@@ -68,13 +68,7 @@ describe('the page installed and offline', () => {
       await site.stop();
       const PlaysOffline = async () => {
         await page.reload();
-        await ScreenHas(page, 'Moniter Type: ');
-        await TapKeys(page, fingers, ['C']);
-        await page.waitForFunction(() => window.gormelax.music().queued > 0, null, kWait);
-        await TapPicture(page, fingers);
-        await ScreenHas(page, '1)  Play Game');
-        await TapKeys(page, fingers, ['2']);
-        await page.waitForFunction(`(${CannonAt})() >= 0`, null, kWait);
+        await StartRound(page, fingers);
         return page.title();
       };
       assert.equal(await PlaysOffline(), 'GORMELAX');

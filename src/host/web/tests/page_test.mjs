@@ -3,12 +3,11 @@
 // condition, with room for a slow machine.
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import {createReadStream, existsSync, readFileSync, statSync} from 'node:fs';
 import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {LaunchChromium} from './page_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.GORMELAX_PAGE_DIR ?? path.resolve(here, '../../../../build-web/page');
@@ -68,10 +67,6 @@ async function ServeBroken(t, broken) {
   return `http://127.0.0.1:${own.address().port}/`;
 }
 
-function ChromiumOnPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
 let server;
 let browser;
 let url;
@@ -80,12 +75,7 @@ before(async () => {
   assert.ok(existsSync(path.join(pageDir, 'index.html')), `no page in ${pageDir}: make web`);
   server = await ServePage();
   url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: ChromiumOnPath(),
-    headless: true,
-    // Chromium's sandbox cannot run as root; as anyone else it stays on.
-    chromiumSandbox: process.getuid() !== 0,
-  });
+  browser = await LaunchChromium();
 });
 
 after(async () => {

@@ -4,12 +4,12 @@
 // machine.
 import {after, before} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
+import {existsSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {LaunchChromium, ServePage} from './page_server.mjs';
+
+export {ServePage};
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const sourceDir = path.resolve(here, '../../../..');
@@ -18,42 +18,6 @@ export const kWait = {timeout: 60000};
 export const kSideways = {width: 844, height: 390};
 export const kUpright = {width: 390, height: 844};
 
-const kTypes = {
-  '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
-};
-
-// A static server of a page folder; stop() drops its open connections too, as a server gone
-// away would.
-export function ServePage(dir, port = 0) {
-  const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
-    response.writeHead(200, {'Content-Type': type});
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve, reject) => {
-    server.on('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve({
-      port: server.address().port,
-      url: `http://127.0.0.1:${server.address().port}/`,
-      stop: () => new Promise((done) => {
-        server.closeAllConnections();
-        server.close(done);
-      }),
-    }));
-  });
-}
-
-function ChromiumOnPath() {
-  return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
-}
-
 // The built page's server and the browser, for the test file that calls UsePhones.
 export const phones = {server: null, browser: null};
 
@@ -61,11 +25,7 @@ export function UsePhones() {
   before(async () => {
     assert.ok(existsSync(path.join(pageDir, 'index.html')), `no page in ${pageDir}: make web`);
     phones.server = await ServePage(pageDir);
-    phones.browser = await chromium.launch({
-      executablePath: ChromiumOnPath(),
-      headless: true,
-      chromiumSandbox: process.getuid() !== 0,
-    });
+    phones.browser = await LaunchChromium();
   });
   after(async () => {
     await phones.browser?.close();

@@ -1,40 +1,19 @@
 // node phone_screenshot.mjs FILE.png: the README's picture of the page on a phone held
 // sideways, in a round, with ▶ held, taken in Debian's headless Chromium.
-import {execFileSync} from 'node:child_process';
-import {createReadStream, existsSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {LaunchChromium, ServePage} from './page_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = path.resolve(here, '../../../../build-web/page');
 const out = process.argv[2];
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.css': 'text/css'};
-
-const server = createServer((request, response) => {
-  const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-  const file = path.join(pageDir, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(pageDir) || !existsSync(file) || !statSync(file).isFile()) {
-    response.writeHead(404).end();
-    return;
-  }
-  const type = kTypes[path.extname(file)] ?? 'application/octet-stream';
-  response.writeHead(200, {'Content-Type': type});
-  createReadStream(file).pipe(response);
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const browser = await chromium.launch({
-  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-  headless: true,
-  chromiumSandbox: process.getuid() !== 0,
-});
+const server = await ServePage(pageDir);
+const browser = await LaunchChromium();
 try {
   const context = await browser.newContext({viewport: {width: 844, height: 390}, hasTouch: true,
                                             isMobile: true, deviceScaleFactor: 2});
   const page = await context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await page.goto(server.url);
   const cdp = await context.newCDPSession(page);
   const Touch = (type, points) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: points});
   const At = async (selector) => {
@@ -64,5 +43,5 @@ try {
   await context.close();
 } finally {
   await browser.close();
-  server.close();
+  await server.stop();
 }

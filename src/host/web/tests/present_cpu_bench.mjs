@@ -3,67 +3,26 @@
 // with a key every 150 ms, divided by the pictures the game presented meanwhile. With
 // GORMELAX_BASELINE_PAGE_DIR set, another build of the page is measured beside this one, the
 // rounds interleaved, and the ratios printed.
-import {createServer} from 'node:http';
-import {createReadStream, existsSync, readFileSync, readdirSync} from 'node:fs';
-import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {LaunchChromium, ServePage, TreeCpuSeconds} from './page_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pages = {
   'this page': process.env.GORMELAX_PAGE_DIR ?? path.resolve(here, '../../../../build-web/page'),
 };
 if (process.env.GORMELAX_BASELINE_PAGE_DIR) pages.baseline = process.env.GORMELAX_BASELINE_PAGE_DIR;
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
 const kPlayMs = 8000;
 const kRounds = 2;
 const kSizes = [{width: 1440, height: 1080}, {width: 640, height: 360}];
-const kTicksPerSecond = 100;
-
-function TreeCpuSeconds(root) {
-  const stats = readdirSync('/proc').filter((d) => /^[0-9]+$/.test(d)).map((pid) => {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
-      return {pid: +pid, parent: +fields[1], ticks: +fields[11] + +fields[12]};
-    } catch {
-      return null;
-    }
-  }).filter(Boolean);
-  const inTree = new Set([root]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const s of stats) {
-      if (!inTree.has(s.pid) && inTree.has(s.parent)) inTree.add(s.pid), grew = true;
-    }
-  }
-  return stats.filter((s) => inTree.has(s.pid) && s.pid !== root)
-             .reduce((t, s) => t + s.ticks, 0) / kTicksPerSecond;
-}
-
-function Serve(dir) {
-  const server = createServer((request, response) => {
-    const name = new URL(request.url, 'http://x').pathname;
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir) || !existsSync(file)) return response.writeHead(404).end();
-    const type = kTypes[path.extname(file)] ?? 'application/octet-stream';
-    response.writeHead(200, {'Content-Type': type});
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
 
 const servers = {};
-for (const [name, dir] of Object.entries(pages)) servers[name] = await Serve(dir);
-const browser = await chromium.launch({
-  executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-  headless: true,
-  chromiumSandbox: process.getuid() !== 0,
-});
+for (const [name, dir] of Object.entries(pages)) servers[name] = await ServePage(dir);
+const browser = await LaunchChromium();
 
 async function Round(name, viewport) {
   const page = await browser.newPage({viewport});
-  await page.goto(`http://127.0.0.1:${servers[name].address().port}/`);
+  await page.goto(servers[name].url);
   await page.waitForFunction(() => window.gormelax?.ready() &&
                                    window.gormelax.grid().rows[5].includes('Moniter Type'));
   const screen = page.locator('#screen');
@@ -120,4 +79,4 @@ for (const size of kSizes) {
   console.log(`${size.width} x ${size.height}: ${line}${ratio}`);
 }
 await browser.close();
-Object.values(servers).forEach((s) => s.close());
+await Promise.all(Object.values(servers).map((s) => s.stop()));

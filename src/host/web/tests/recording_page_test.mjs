@@ -3,12 +3,11 @@
 // opened in the page plays back to the screen it was recorded to end on.
 import {after, before, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
-import {createReadStream, existsSync, readFileSync, statSync} from 'node:fs';
-import {createServer} from 'node:http';
+import {spawnSync} from 'node:child_process';
+import {existsSync, readFileSync} from 'node:fs';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {chromium} from 'playwright-core';
+import {LaunchChromium, ServePage} from './page_server.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../../../..');
@@ -16,41 +15,20 @@ const pageDir = process.env.GORMELAX_PAGE_DIR ?? path.join(root, 'build-web/page
 const golden = path.join(root, 'src/host/recording/golden');
 const kWait = {timeout: 60000};
 
-const kTypes = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm'};
-
-function ServePage() {
-  const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-    const file = path.join(pageDir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(pageDir) || !existsSync(file) || !statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    const type = kTypes[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
-    response.writeHead(200, {'Content-Type': type});
-    createReadStream(file).pipe(response);
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
 let server;
 let browser;
 let url;
 
 before(async () => {
   assert.ok(existsSync(path.join(pageDir, 'index.html')), `no page in ${pageDir}: make web`);
-  server = await ServePage();
-  url = `http://127.0.0.1:${server.address().port}/`;
-  browser = await chromium.launch({
-    executablePath: execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim(),
-    headless: true,
-    chromiumSandbox: process.getuid() !== 0,
-  });
+  server = await ServePage(pageDir);
+  url = server.url;
+  browser = await LaunchChromium();
 });
 
 after(async () => {
   await browser?.close();
-  server?.close();
+  await server?.stop();
 });
 
 // The last screen's digest as --check prints it: FNV-1a of every cell's character and
